@@ -10,6 +10,7 @@
 #include <Framework/Widgets/ToolTipEditor.h>
 
 #include <Oriv_Data/Database.h>
+#include <Oriv_Data/Sublayers.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_Platform/Properties/Property.h>
@@ -240,6 +241,15 @@ void RoadSelectionSetHelper::collectShownPanels()
             m_shownSections->addPanel(section);
 }
 
+bool RoadSelectionSetHelper::sublayersDesigned() const
+{
+    if (!FeatureToggles::isEnabled<FeatureToggles::Flowgram>(0))
+        return false;
+    KvonDocument* doc = document();
+    KvonModel* model = doc ? doc->Model() : nullptr;
+    return model && Sublayers::IsSublayersDesignEnabled(model->Db());
+}
+
 std::vector<std::string> RoadSelectionSetHelper::shownPanelTags() const
 {
     static const char* const own[] = {
@@ -257,7 +267,8 @@ std::vector<std::string> RoadSelectionSetHelper::shownPanelTags() const
         case 18: tags.push_back(StackFeature::GetPanelTag(StackFeature::Advanced)); break;
         case 19: tags.push_back(StackFeature::GetPanelTag(StackFeature::Description)); break;
         case 23:
-            // No database here has sublayer design, so the section never shows.
+            if (sublayersDesigned())
+                tags.push_back("Sublayers");
             break;
         default:
             if (code >= 0 && code < int(sizeof own / sizeof own[0]) && own[code])

@@ -85,6 +85,8 @@ private:
     void rebuild();
     void updateDesignSpeedRows(bool componentRoad);
     void collectShownPanels();
+    // The Flowgram toggle is on and the document's model has sublayer design.
+    bool sublayersDesigned() const;
     void refreshCurveMarkers();
     void setRowEditable(const std::string& tag, const char* key, bool editable);
     void watchMaterialRow(const std::shared_ptr<RowConfig>& row);

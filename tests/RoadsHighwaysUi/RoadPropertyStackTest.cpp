@@ -4,7 +4,9 @@
 // checked against the geometry and the design standard and stored as one
 // undo step, and a change of display units rebuilds the rows. On a
 // component road the superelevation toggle applies it and its rows edit
-// its settings, each an undo step; a refused value stores nothing.
+// its settings, each an undo step; a refused value stores nothing. Its
+// Sublayers show only with the Flowgram toggle on in a model made for
+// sublayer design, and edit the road's own sublayers, each an undo step.
 
 #include "RoadsPluginStudioFixture.h"
 #include "StackRowSupport.h"
@@ -28,11 +30,13 @@
 #include <Oriv_Platform/Services/DependencyInjectionContext.h>
 #include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_RoadsApp/ISublayerUtil.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_Platform/Math/GeometryBuffer.h>
 #include <Oriv_CoreAPI/SelectionSet.h>
 #include <Oriv_Data/CityFeature.h>
 #include <Oriv_Data/CityObject.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_Data/Sublayers.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/DrawToolController.h>
@@ -54,6 +58,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -429,6 +434,144 @@ TEST_F(RoadPropertyStackTest, TheStackFollowsTheRoadChecksACurveRadiusAndStoresI
     EXPECT_DOUBLE_EQ(storedSuperelevation().maxRate, 0.08);
     EXPECT_TRUE(storedSuperelevation().applied);
     context->setFacet(InteractionContext::eFacetSuperelevation, false);
+
+    // --- Sublayers: the component road's section shows only with the
+    // Flowgram toggle on and a model made for sublayer design.
+    kvon::Database* db = doc->Model()->Db();
+    const auto reselect = [&] {
+        context->getDesignGeometryState().clearCurrentHorizElementForEdit();
+        select(ClassFeatureID(-1, -1));
+        ASSERT_NO_FATAL_FAILURE(selectRoad());
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const struct {
+        bool toggle;
+        bool designed;
+    } gates[] = {{false, false}, {false, true}, {true, false}};
+    for (const auto& g : gates) {
+        SCOPED_TRACE(testing::Message() << "toggle " << g.toggle << ", designed " << g.designed);
+        kvon::FeatureToggles::instance().setEnabled(flowgram, 0, g.toggle);
+        if (g.designed)
+            ASSERT_TRUE(db->SetMetaValue(kvon::Sublayers::DesignMetaKey, L"1"));
+        else
+            ASSERT_TRUE(db->RemoveMetaValue(kvon::Sublayers::DesignMetaKey));
+        ASSERT_NO_FATAL_FAILURE(reselect());
+        EXPECT_EQ(widgetTitled<SpinRow>(QStringLiteral("Extent")), nullptr);
+    }
+    kvon::FeatureToggles::instance().setEnabled(flowgram, 0, true);
+    ASSERT_TRUE(db->SetMetaValue(kvon::Sublayers::DesignMetaKey, L"1"));
+    injected.registerInstance<kvon::ISublayerUtil>(sublayers);
+    sublayers->updated.clear();
+    ASSERT_NO_FATAL_FAILURE(reselect());
+    ASSERT_TRUE(oriv::test::waitFor([] { return widgetTitled<SpinRow>(QStringLiteral("Extent")); }));
+    // A road without sublayers shows a new style's group.
+    SpinRow* depth = widgetTitled<SpinRow>(QStringLiteral("Depth"));
+    ASSERT_NE(depth, nullptr);
+    EXPECT_DOUBLE_EQ(depth->spinBox()->value(), 0.2);
+    EXPECT_DOUBLE_EQ(widgetTitled<SpinRow>(QStringLiteral("Extent"))->spinBox()->value(), 0.0);
+    const auto storedGroup = [db, this] {
+        kvon::Dom kept;
+        if (!kvon::ComponentModel::ComponentRoadStore::loadSublayers(db, definition.featureID, kept))
+            return kvon::Dom();
+        return kvon::Dom(std::as_const(kept)["groups"][0]);
+    };
+    EXPECT_TRUE(storedGroup().isNull());
+    const auto typeInto = [](const QString& title, const QString& text) {
+        SpinRow* row = widgetTitled<SpinRow>(title);
+        ASSERT_NE(row, nullptr) << title.toStdString();
+        row->spinBox()->setFocus();
+        row->spinBox()->selectAll();
+        QTest::keyClicks(row->spinBox(), text);
+        QTest::keyClick(row->spinBox(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    // Each value one undo step; the committed road (its geometry written
+    // anew) keeps them, and the sublayer utility follows.
+    const struct {
+        const char* row;
+        const char* typed;
+        const char* member;
+        double value;
+        const char* undo;
+    } edits[] = {
+        {"Depth", "0.45", "sublayerDepth", 0.45, "Edit road sublayer depth"},
+        {"Extent", "2.5", "sublayerWidth", 2.5, "Edit road sublayer width"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.row);
+        ASSERT_NO_FATAL_FAILURE(typeInto(QLatin1String(e.row), QLatin1String(e.typed)));
+        EXPECT_TRUE(oriv::test::waitFor([&] { return std::abs(storedGroup()[e.member].asDouble(-1.0) - e.value) < 1e-9; }))
+            << storedGroup().ToJson();
+        EXPECT_STREQ(committedUndoMessage(), e.undo);
+    }
+    EXPECT_NEAR(storedGroup()["sublayerDepth"].asDouble(), 0.45, 1e-9);
+    EXPECT_FALSE(storedGroup().has("sublayerMaterial"));
+    EXPECT_EQ(sublayers->updated, (std::vector<ClassFeatureID>{definition, definition}));
+    injected.unregisterInstance<kvon::ISublayerUtil>();
+    // A geometry edit writes the road's geometry anew: its sublayers stay.
+    ASSERT_NO_FATAL_FAILURE(editElement(dg::HCurveType::Arc));
+    ASSERT_TRUE(oriv::test::waitFor([] { return !shown(QStringLiteral("Curve Radius")).isEmpty(); }));
+    type(QStringLiteral("Curve Radius"), QStringLiteral("150"));
+    EXPECT_TRUE(oriv::test::waitFor([this] { return std::abs(storedRadius() - 150.0) < 1e-6; })) << storedRadius();
+    EXPECT_STREQ(committedUndoMessage(), "Edit radius");
+    EXPECT_NEAR(storedGroup()["sublayerWidth"].asDouble(), 2.5, 1e-9) << storedGroup().ToJson();
+    EXPECT_NEAR(storedGroup()["sublayerDepth"].asDouble(), 0.45, 1e-9);
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(storedRadius(), 80.0);
+    ASSERT_NO_FATAL_FAILURE(reselect());
+
+    // Values outside the rows' ranges reaching the view model are refused.
+    {
+        using VM = kvon::RoadViewModels::RoadAttributesViewModel;
+        VM model(doc->sessionHandler(), definition, std::wstring(), 0, -1);
+        int announced = 0;
+        model.propertyEdited.connect([&](const auto&, const std::string&, const kvon::Dom&, bool) { ++announced; });
+        const std::pair<const char*, kvon::Dom> refused[] = {
+            {VM::SublayersDepth, kvon::Dom(0.05)},
+            {VM::SublayersDepth, kvon::Dom(1.5)},
+            {VM::SublayersWidth, kvon::Dom(-1.0)},
+            {VM::SublayersMaterial, kvon::Dom(3.0)},
+        };
+        for (const auto& [key, value] : refused) {
+            SCOPED_TRACE(key);
+            model.setPropertyValue(key, value);
+            EXPECT_EQ(announced, 0);
+        }
+        EXPECT_NEAR(model.getPropertyValue(VM::SublayersDepth).asDouble(), 0.45, 1e-9);
+    }
+    EXPECT_NEAR(storedGroup()["sublayerWidth"].asDouble(), 2.5, 1e-9);
+
+    // Undo takes the values back one by one: the road ends without sublayers.
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(storedGroup()["sublayerWidth"].asDouble(-1.0), 0.0);
+    EXPECT_NEAR(storedGroup()["sublayerDepth"].asDouble(-1.0), 0.45, 1e-9);
+    EXPECT_TRUE(oriv::test::waitFor([] {
+        SpinRow* extent = widgetTitled<SpinRow>(QStringLiteral("Extent"));
+        return extent && extent->spinBox()->value() == 0.0;
+    }));
+    doc->UndoSomething();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(storedGroup().isNull()) << storedGroup().ToJson();
+
+    // A material starts the road's sublayers from a new style's group; an
+    // empty one leaves the group without a material, as the styles write it.
+    {
+        using VM = kvon::RoadViewModels::RoadAttributesViewModel;
+        VM model(doc->sessionHandler(), definition, std::wstring(), 0, -1);
+        std::vector<bool> commits;
+        model.propertyEdited.connect(
+            [&](const auto&, const std::string&, const kvon::Dom&, bool commit) { commits.push_back(commit); });
+        model.setPropertyValue(VM::SublayersMaterial, kvon::Dom(std::string("Material/Gravel")));
+        EXPECT_EQ(storedGroup()["sublayerMaterial"].asString(), "Material/Gravel");
+        EXPECT_NEAR(storedGroup()["sublayerDepth"].asDouble(), 0.2, 1e-12);
+        model.setPropertyValue(VM::SublayersMaterial, kvon::Dom(std::string()));
+        EXPECT_FALSE(storedGroup().has("sublayerMaterial")) << storedGroup().ToJson();
+        EXPECT_EQ(commits, (std::vector<bool>{true, true}));
+    }
+    kvon::FeatureToggles::instance().clearOverride(flowgram, 0);
 }
 
 } // namespace

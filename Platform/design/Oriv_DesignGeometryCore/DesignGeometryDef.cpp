@@ -325,12 +325,14 @@ void DesignGeometryDef::CarryRoadMembers(const Dom& stored, Dom& written)
     if (!stored.isObject() || !written.isObject())
         return;
     // The zones travel with the geometry (the road model edits them there);
-    // the components are written into the row alone, so the row's are the
-    // current ones and an older geometry in memory never replaces them.
+    // the components and sublayers are written into the row alone, so the
+    // row's are the current ones and an older geometry in memory never
+    // replaces them.
     if (stored.has("Zones") && stored["Zones"].isObject() && !written.has("Zones"))
         written["Zones"] = stored["Zones"];
-    if (stored.has("ComponentModel") && stored["ComponentModel"].isObject())
-        written["ComponentModel"] = stored["ComponentModel"];
+    for (const char* member : {"ComponentModel", "Sublayers"})
+        if (stored.has(member) && stored[member].isObject())
+            written[member] = stored[member];
 }
 
 std::shared_ptr<DesignGeometryDef> DesignGeometryDef::fromDom(const Dom& dom, std::string* error)

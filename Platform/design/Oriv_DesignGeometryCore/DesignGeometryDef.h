@@ -82,7 +82,8 @@ public:
 
     // Copies into `written` what the road layers keep in a stored geometry:
     // its "Zones" where `written` has none (a form built anew must not drop
-    // them), and always its "ComponentModel" (written into the row alone).
+    // them), and always its "ComponentModel" and "Sublayers" (written into
+    // the row alone).
     static void CarryRoadMembers(const Dom& stored, Dom& written);
 
     // The outline in model coordinates within `chordTolerance`; z from the

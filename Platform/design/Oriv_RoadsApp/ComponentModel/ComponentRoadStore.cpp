@@ -15,6 +15,8 @@ namespace kvon::ComponentModel {
 
 namespace {
 
+const char* const crsSublayersMember = "Sublayers";
+
 bool crsRefuse(std::wstring* why, const wchar_t* text)
 {
     if (why)
@@ -50,7 +52,8 @@ bool ComponentRoadStore::loadKept(const Database* db, int64_t definitionRow, Com
 
 namespace {
 
-bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wstring* why)
+bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wstring* why,
+              const wchar_t* notWritten = L"The road's components were not written.")
 {
     ConstrainedDefinition definition(db);
     if (!definition.queryID(definitionRow))
@@ -58,7 +61,7 @@ bool crsWrite(Database* db, int64_t definitionRow, const Dom& geometry, std::wst
     definition.set(DesignGeometryFeaturizerBase::_DesignGeometry(), fdo::Value(geometry.ToJson()));
     const bool written = definition.update();
     definition.endQuery();
-    return written || crsRefuse(why, L"The road's components were not written.");
+    return written || crsRefuse(why, notWritten);
 }
 
 // The junctions of the road laid out again on what it now stores: its
@@ -106,6 +109,25 @@ bool ComponentRoadStore::remove(Database* db, int64_t definitionRow, std::wstrin
     DesignGeometryFeaturizerBase::RunCommitHook(db, definitionRow);
     crsJunctions(db, definitionRow, redraw);
     return true;
+}
+
+bool ComponentRoadStore::loadSublayers(const Database* db, int64_t definitionRow, Dom& sublayers)
+{
+    Dom geometry;
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry)
+        || !geometry.has(crsSublayersMember) || !geometry[crsSublayersMember].isObject())
+        return false;
+    sublayers = geometry[crsSublayersMember];
+    return true;
+}
+
+bool ComponentRoadStore::saveSublayers(Database* db, int64_t definitionRow, const Dom& sublayers, std::wstring* why)
+{
+    Dom geometry;
+    if (!DesignGeometryFeaturizerBase::ReadStoredGeometry(db, definitionRow, geometry))
+        return crsRefuse(why, L"The road has no design geometry.");
+    geometry[crsSublayersMember] = sublayers;
+    return crsWrite(db, definitionRow, geometry, why, L"The road's sublayers were not written.");
 }
 
 bool ComponentRoadStore::putBack(Database* db, int64_t definitionRow, const ComponentRoadModel* previous,

@@ -38,6 +38,13 @@ public:
                      Areas* redraw = nullptr);
     // The road keeps no components of its own any more.
     static bool remove(Database* db, int64_t definitionRow, std::wstring* why = nullptr, Areas* redraw = nullptr);
+    // The road's sublayers, the member "Sublayers" of the stored design
+    // geometry: {"groups": [{"sublayerWidth": w, "sublayerDepth": d,
+    // "sublayerMaterial": m}]} (the material left out when empty), the form
+    // the road styles keep them in. False when the road keeps none.
+    static bool loadSublayers(const Database* db, int64_t definitionRow, Dom& sublayers);
+    // Written into the row alone: the road's geometry is not laid out again.
+    static bool saveSublayers(Database* db, int64_t definitionRow, const Dom& sublayers, std::wstring* why = nullptr);
     // A write whose undo step could not be recorded is taken back, so the
     // rows hold nothing the history does not know: the road gets
     // `previous` again (no components of its own when null). Logged with

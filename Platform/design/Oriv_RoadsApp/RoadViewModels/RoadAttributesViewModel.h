@@ -214,6 +214,9 @@ private:
     // wall and sublayers; none offered without a selected grading zone.
     void refreshGrading();
     void onGradingValueChanged(const std::string& key, const Dom& value);
+    // A component road's sublayer value written to the road's row; false
+    // when refused or unchanged.
+    bool storeComponentSublayer(const std::string& key, const Dom& value);
     bool applyGradingValue(const std::string& key, const Dom& v, Dom& value) const;
     // The active zone's lanes or style, set in the stack.
     void onZoneValueChanged(const Dom& value);

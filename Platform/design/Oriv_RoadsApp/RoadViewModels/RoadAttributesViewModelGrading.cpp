@@ -8,11 +8,14 @@
 #include "RoadAttributesViewModel.h"
 
 #include <Oriv_Data/CityFeature.h>
+#include <Oriv_Data/Database.h>
 #include <Oriv_Data/Road.h>
+#include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_ModelCore/IZoneEditor.h>
 #include <Oriv_ModelCore/RoadGradingZones.h>
 #include <Oriv_Platform/RoadComponentFeaturePartID.h>
+#include <Oriv_RoadsApp/ComponentModel/ComponentRoadStore.h>
 #include <Oriv_Tin/GradingComponent.h>
 #include <Oriv_Tin/GradingMaterial.h>
 
@@ -115,6 +118,49 @@ bool ravmGroupValueFits(const std::string& key, const Dom& value)
     if (key == RAVM::SublayersWidth)
         return v >= 0.0 && v <= 10.0 + 1e-9;
     return v >= 0.0;
+}
+
+// A component road's sublayers are the road's own (ComponentRoadStore),
+// the first group the one the rows show; its members by key.
+const char* ravmSublayerMember(const std::string& key)
+{
+    if (key == RAVM::SublayersDepth)
+        return "sublayerDepth";
+    if (key == RAVM::SublayersWidth)
+        return "sublayerWidth";
+    if (key == RAVM::SublayersMaterial)
+        return "sublayerMaterial";
+    return nullptr;
+}
+
+// The group a road without sublayers starts with: a new style's.
+Dom ravmDefaultSublayerGroup()
+{
+    Dom group = Dom::Object();
+    group["sublayerWidth"] = 0.0;
+    group["sublayerDepth"] = 0.2;
+    return group;
+}
+
+std::vector<std::pair<std::string, Dom>> ravmComponentSublayerRows(const Database* db, int64_t definitionRow)
+{
+    Dom sublayers;
+    const bool kept = ComponentModel::ComponentRoadStore::loadSublayers(db, definitionRow, sublayers);
+    const Dom& groups = std::as_const(sublayers)["groups"];
+    const Dom group = kept && groups.isArray() && groups.size() > 0 && groups[0].isObject()
+                          ? Dom(groups[0])
+                          : ravmDefaultSublayerGroup();
+    const Dom fallback = ravmDefaultSublayerGroup();
+    const auto number = [&](const char* member) {
+        const Dom& v = group[member];
+        return v.isNumber() ? Dom(v.asDouble()) : Dom(fallback[member]);
+    };
+    const Dom& material = group["sublayerMaterial"];
+    return {
+        {RAVM::SublayersDepth, number("sublayerDepth")},
+        {RAVM::SublayersWidth, number("sublayerWidth")},
+        {RAVM::SublayersMaterial, Dom(material.isString() ? material.asString() : std::string())},
+    };
 }
 
 std::shared_ptr<GradingComponent> ravmComponent(const Dom& value)
@@ -251,8 +297,12 @@ void RoadAttributesViewModel::refreshGrading()
 {
     std::vector<std::pair<std::wstring, int64_t>> zones;
     Dom value;
-    const bool has = !isComponentRoad() && gradingZones(zones, value);
+    const bool component = isComponentRoad();
+    const bool has = !component && gradingZones(zones, value);
     std::vector<std::pair<std::string, Dom>> shown;
+    if (component)
+        shown = ravmComponentSublayerRows(ModelCore::CacheManager::DatabaseFromContext(m_road->context()),
+                                          m_id.featureID);
     if (has) {
         for (const auto& row : ravmComponentRows(value))
             if (!row.second.isNull())
@@ -353,6 +403,35 @@ bool RoadAttributesViewModel::applyGradingValue(const std::string& key, const Do
     return true;
 }
 
+bool RoadAttributesViewModel::storeComponentSublayer(const std::string& key, const Dom& v)
+{
+    Database* db = ModelCore::CacheManager::DatabaseFromContext(m_road->context());
+    const char* member = ravmSublayerMember(key);
+    bool changed = false;
+    if (db && member && m_road->isEditable() && ravmGroupValueFits(key, v)) {
+        Dom sublayers;
+        if (!ComponentModel::ComponentRoadStore::loadSublayers(db, m_id.featureID, sublayers))
+            sublayers = Dom::Object();
+        Dom& groups = sublayers["groups"];
+        if (!groups.isArray() || groups.size() == 0) {
+            groups = Dom::Array();
+            groups.append(ravmDefaultSublayerGroup());
+        }
+        Dom& group = groups[0];
+        if (!group.isObject())
+            group = ravmDefaultSublayerGroup();
+        const Dom before = group;
+        // As the styles write a group: no material member while it has none.
+        if (v.isString() && v.asString().empty())
+            group.remove(member);
+        else
+            group[member] = v.isNumber() ? Dom(v.asDouble()) : v;
+        changed = group.ToJson() != before.ToJson()
+                  && ComponentModel::ComponentRoadStore::saveSublayers(db, m_id.featureID, sublayers);
+    }
+    return changed;
+}
+
 void RoadAttributesViewModel::onGradingValueChanged(const std::string& key, const Dom& v)
 {
     if (m_refreshing || !m_road)
@@ -362,7 +441,9 @@ void RoadAttributesViewModel::onGradingValueChanged(const std::string& key, cons
     const auto editor = m_road->isEditable() ? m_road->zoneEditor() : nullptr;
     const auto reader = m_road->zoneReader();
     bool changed = false;
-    if (editor && reader && gradingZones(zones, first)) {
+    if (isComponentRoad()) {
+        changed = storeComponentSublayer(key, v);
+    } else if (editor && reader && gradingZones(zones, first)) {
         // The road's grading edited as a whole: each zone the value fits
         // (a slope fits the sloped ones) takes it; the others keep theirs.
         for (const auto& [property, index] : zones) {
@@ -373,7 +454,7 @@ void RoadAttributesViewModel::onGradingValueChanged(const std::string& key, cons
                 changed = editor->setZoneValue(property, index, value) || changed;
         }
     }
-    // A refused value shows the zone's own again and stores nothing.
+    // A refused value shows the road's or zone's own again and stores nothing.
     const bool was = m_refreshing;
     m_refreshing = true;
     refreshGrading();
