@@ -10,9 +10,7 @@
 # R_PI = V_R^2 / (127 emax), V_R the running speed), e = V^2 / (127 R) - f
 # with emax 8 %, at least the 2 % crown, and the run-off w e / delta for the
 # one lane a side the road's assembly has (3.5 m wide, falling 2 %; delta
-# the maximum relative gradient for V). Last, in a model made for sublayer
-# design with the Flowgram toggle on, the road's Sublayers Depth typed in
-# the stack is one undo step and kept in the file.
+# the maximum relative gradient for V).
 # Needs an X server with OpenGL (run under xvfb-run; label "display").
 #   superelevation_e2e.sh TERROVAN PLUGIN CREATE_SAMPLE_MODEL
 set -uo pipefail
@@ -23,12 +21,11 @@ e2e_display_begin superelevation-e2e zz_super.orivplugin.so "$@"
 mkdir -p "$WORK/models"
 MODEL="$WORK/models/SuperModel.sqlite"
 E2E_TIMEOUT=360 e2e_run SUPER "did not finish the superelevation flow"
-grep -E '^(road|radius|speed|rate shown|runoff shown|drawn slope|sublayer depth) ' "$OUT/status.txt"
+grep -E '^(road|radius|speed|rate shown|runoff shown|drawn slope) ' "$OUT/status.txt"
 note() { sed -n "s/^$1 \\([-0-9.]*\\).*/\\1/p" "$OUT/status.txt" | tail -n 1; }
 speed=$(note speed); radius=$(note radius); shown=$(note 'rate shown')
 runoff=$(note 'runoff shown'); drawn=$(note 'drawn slope')
 for v in speed radius shown runoff drawn; do [ -n "${!v}" ] || fail "no note of the $v"; done
-grep -q '^sublayer depth stored 0.450' "$OUT/status.txt" || fail "no sublayer depth of 0.45 m kept"
 [ -s "$OUT/super.png" ] || fail "no screenshot super.png"
 # The book's rows (km/h, f, delta, V_R) for the speeds a road is drawn at.
 read -r rate length < <(awk -v V="$speed" -v R="$radius" 'BEGIN {

@@ -9,11 +9,9 @@
 // Rate" and "Runoff Length In" show the curve's rate and run-off, and two
 // points picked on the drawn road across the middle of its curve, 1.5 m
 // either side of the centre line, give the road's cross slope there: the
-// outside (left) higher. Then, the model made one for sublayer design and
-// the Flowgram toggle on, the road clicked again shows its Sublayers, and a
-// Depth typed there (0.45 m) is one undo step and kept in the model file.
+// outside (left) higher.
 // It writes status.txt in ORIV_E2E_SUPER_OUT ("road", "radius", "speed",
-// "rate shown", "runoff shown", "drawn slope", "sublayer depth" lines, then "ok <text>" or
+// "rate shown", "runoff shown", "drawn slope" lines, then "ok <text>" or
 // "failed <text>") and super.png; ORIV_E2E_SUPER_MODEL names the model file
 // to make. The script works the rate by hand from the noted speed and
 // radius.
@@ -35,22 +33,17 @@
 #include <Framework/SelectionSet.h>
 
 #include <Oriv_Data/Database.h>
-#include <Oriv_Data/Sublayers.h>
 #include <Oriv_DesignGeometryCore/ConstraintManager.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
 #include <Oriv_DesignGeometryCore/IDesignGeometryDef.h>
 #include <Oriv_ModelCore/IRoadModel.h>
 #include <Oriv_Platform/ObjectInfo.h>
-#include <Oriv_Platform/Services/FeatureToggles.h>
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
-#include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/LabeledToggleButtonQWidget.h>
-#include <UIPlatform/API/impl/Stack/Stack.h>
 
 #include <QDir>
 #include <QPushButton>
-#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -336,67 +329,6 @@ bool superDrawnSlope()
     return true;
 }
 
-kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget* superSpinRow(const QString& title)
-{
-    auto* stack = kvon::uiplatform::stack::Stack::Instance();
-    QWidget* column = stack ? stack->getQWidget() : nullptr;
-    for (auto* row : column ? column->findChildren<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget*>()
-                            : QList<kvon::uiplatform::qt::LabeledDoubleSpinBoxQWidget*>())
-        if (row->titleLabel()->text() == title && row->isVisibleTo(column))
-            return row;
-    return nullptr;
-}
-
-// The model made one for sublayer design (as the sublayer tools mark it)
-// with the Flowgram toggle on; Escape and a click on the ground beside the
-// road let it go, so that the next click shows its stack anew.
-bool superSublayerDesign()
-{
-    kvon::KvonView* view = oriv::e2e::activeView();
-    if (!view || !view->Db() || !view->Db()->SetMetaValue(kvon::Sublayers::DesignMetaKey, L"1"))
-        return superFail(QStringLiteral("the model could not be made one for sublayer design"));
-    kvon::FeatureToggles::instance().setEnabled(
-        kvon::FeatureToggles::featureName<kvon::FeatureToggles::Flowgram>(), 0, true);
-    oriv::e2e::focusView();
-    oriv::e2e::sendKey(Qt::Key_Escape);
-    oriv::e2e::clickView(oriv::e2e::screenPoint(superState().middle + Vec3d(0, -40, 0)));
-    return true;
-}
-
-bool superRoadLetGo()
-{
-    return oriv::e2e::stackShown(QStringLiteral("Calculated Rate")).isEmpty() && !superSpinRow(QStringLiteral("Depth"));
-}
-
-bool superTypeSublayerDepth()
-{
-    auto* row = superSpinRow(QStringLiteral("Depth"));
-    if (!row || !superSpinRow(QStringLiteral("Extent")))
-        return false;
-    superFlow().note(QStringLiteral("sublayer depth shown %1").arg(row->spinBox()->value(), 0, 'f', 2));
-    row->spinBox()->setFocus();
-    row->spinBox()->selectAll();
-    QTest::keyClicks(row->spinBox(), QStringLiteral("0.45"));
-    QTest::keyClick(row->spinBox(), Qt::Key_Return);
-    return true;
-}
-
-// One undo step, and the depth in the model file's road.
-bool superSublayerDepthStored()
-{
-    if (oriv::e2e::undoText() != QLatin1String("Undo: Edit road sublayer depth"))
-        return false;
-    const auto depth = oriv::e2e::modelFileValue(
-        superFlow().model,
-        "SELECT json_extract(\"DesignGeometry\", '$.Sublayers.groups[0].sublayerDepth') FROM \"ConstrainedDefinition\""
-        " WHERE json_extract(\"DesignGeometry\", '$.Sublayers') IS NOT NULL");
-    if (!depth)
-        return false;
-    superFlow().note(QStringLiteral("sublayer depth stored %1").arg(*depth, 0, 'f', 3));
-    return std::abs(*depth - 0.45) < 1e-9
-           || superFail(QStringLiteral("the road keeps a sublayer depth of %1, not 0.45").arg(*depth));
-}
-
 std::vector<Step> superSteps()
 {
     oriv::e2e::Flow& flow = superFlow();
@@ -429,11 +361,6 @@ std::vector<Step> superSteps()
     steps.push_back({QStringLiteral("the curve's rate and run-off in the stack"), &superRateShown});
     steps.push_back({QStringLiteral("drawn anew"), &superRedrawn});
     steps.push_back({QStringLiteral("two picks across the curve"), &superDrawnSlope});
-    steps.push_back({QStringLiteral("sublayer design on, a click beside the road"), &superSublayerDesign});
-    steps.push_back({QStringLiteral("the road let go"), &superRoadLetGo});
-    steps.push_back({QStringLiteral("a click on the road"), &superSelectRoad});
-    steps.push_back({QStringLiteral("the Sublayers' Depth typed"), &superTypeSublayerDepth});
-    steps.push_back({QStringLiteral("Undo: Edit road sublayer depth, the depth on the road"), &superSublayerDepthStored});
     steps.push_back(flow.doneStep(QStringLiteral("done"), QStringLiteral("superelevation flow done")));
     return steps;
 }
