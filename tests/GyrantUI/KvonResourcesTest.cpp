@@ -21,7 +21,9 @@
 #include <common/TestSupport.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kvonresourcestest {
 
@@ -187,6 +189,71 @@ TEST_F(KvonResourcesTest, StringsReadTheirEnglishTextsAndTooltipsTheirKeys)
     EXPECT_EQ(resources.LoadStringResource(97), L"#NADRIX");
     EXPECT_EQ(resources.LoadStringResource(98), L"Full Navigation Wheel");
     QCoreApplication::removeTranslator(&tooltips);
+}
+
+// The library's own texts in each language it carries, picked by the
+// resources' locale as the application names it ("de-DE").
+TEST_F(KvonResourcesTest, StringsReadTheTextsOfTheResourcesLanguage)
+{
+    const QLocale before;
+    struct Row {
+        const char* locale;
+        int id;
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {"de-DE", 69, L"Startansicht"},
+        {"de-DE", 3, L"Von der aktuellen Position aus umsehen"},
+        {"de-AT", 93, L"Schließen"}, // any German country
+        {"ru-RU", 69, L"Домой"},
+        {"ru-RU", 74, L"Последовательность #%d"},
+        {"pt-BR", 56, L"Ferramenta Zoom"},
+        {"zh-CN", 93, L"关闭"},
+        {"zh-TW", 93, L"關閉"},
+        {"ja-JP", 66, L"ウォーク"},
+        // A language without texts of its own reads English.
+        {"nl-NL", 69, L"Home"},
+        {"en-US", 69, L"Home"},
+    };
+    for (const Row& row : rows) {
+        kvon::KvonResources resources(row.locale);
+        EXPECT_EQ(resources.LoadStringResource(row.id), row.text) << row.locale << " " << row.id;
+        EXPECT_EQ(QLocale(), before) << "the process default stays";
+    }
+}
+
+// Every text the English set has, every other language has too: a missing or
+// unfinished translation would read as its key.
+TEST_F(KvonResourcesTest, EveryLanguageTranslatesEveryEnglishText)
+{
+    const char* const locales[] = {"cs-CZ", "de-DE", "es-ES", "fr-FR", "hu-HU", "it-IT", "ja-JP",
+                                   "ko-KR", "pl-PL", "pt-PT", "ru-RU", "zh-CN", "zh-TW"};
+    kvon::KvonResources english("en-US");
+    std::vector<std::unique_ptr<kvon::KvonResources>> languages;
+    for (const char* locale : locales)
+        languages.push_back(std::make_unique<kvon::KvonResources>(locale));
+    int translated = 0;
+    for (int id = 0; id < 108; ++id) {
+        if (id >= 97 && id <= 104)
+            continue; // the rich-tooltip keys, English only
+        const std::string key = Gyrant::GetStringKey(id);
+        const std::wstring keyText(key.begin(), key.end());
+        const std::wstring source = english.LoadStringResource(id);
+        for (size_t i = 0; i < languages.size(); ++i) {
+            const std::wstring text = languages[i]->LoadStringResource(id);
+            SCOPED_TRACE(std::string(locales[i]) + " " + key);
+            if (source == keyText) {
+                EXPECT_EQ(text, keyText); // no English text, none here either
+                continue;
+            }
+            EXPECT_NE(text, keyText);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(text.find(L"%d") != std::wstring::npos, source.find(L"%d") != std::wstring::npos);
+            translated += text != source ? 1 : 0;
+        }
+    }
+    // Words such as "Zoom" may stay as they are, but not whole languages.
+    EXPECT_GT(translated, 13 * 80);
 }
 
 } // namespace kvonresourcestest

@@ -4,6 +4,7 @@
 #include <GyrantUI/GyrantOriv/Core/NavigationImages.h>
 #include <GyrantUI/GyrantOriv/Core/NavigationTexture.h>
 #include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
+#include <GyrantUI/GyrantOriv/Core/ResourceNames.h>
 #include <GyrantUI/GyrantOriv/Tillora/TilloraImages.h>
 
 #include <QGuiApplication>
@@ -435,8 +436,14 @@ QList<QImage> QtBrivoRenderer::ImagesOf(TextureID texture)
     // The wheels' pictures are drawn from their layouts, the cube's, the
     // sliders', the bar's and the shot controls' by our own code, where the
     // application has none of its own.
+    // The wheels' captions are in the language of the renderer's texts.
+    const auto words = [this](int stringId) {
+        const char* key = GetStringKey(stringId);
+        const QString text = QString::fromStdWString(LoadStringResource(stringId));
+        return key && text == QLatin1String(key) ? QString() : text;
+    };
     if (images.isEmpty() && IsTilloraImage(texture))
-        images.append(DrawTilloraImage(texture));
+        images.append(DrawTilloraImage(texture, words));
     else if (images.isEmpty() && IsNavigationImage(texture))
         images.append(DrawNavigationImage(texture));
     return images;

@@ -2,6 +2,7 @@
 
 #include <GyrantUI/GyrantOriv/Tillora/TilloraLayout.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -22,6 +23,7 @@ struct WheelShape {
         double from, span;   // degrees, counter-clockwise from the top
         QPointF buttonCentre; // fractions of the image
         QString caption;
+        int word; // string id of the caption's word, -1 for none
     };
     int size = 256;
     double discRadius = 108;
@@ -51,6 +53,40 @@ QString captionOf(int listener)
     }
 }
 
+// The mini-wheel label that names the same tool.
+int wordOf(int listener)
+{
+    switch (listener) {
+    case TilloraLayoutRow::Rewind: return 65;
+    case TilloraLayoutRow::Forward: return 60;
+    case TilloraLayoutRow::Look: case TilloraLayoutRow::LookMove: return 62;
+    case TilloraLayoutRow::Orbit: return 63;
+    case TilloraLayoutRow::Zoom: return 67;
+    case TilloraLayoutRow::Pan: return 64;
+    case TilloraLayoutRow::Walk: return 66;
+    case TilloraLayoutRow::Height: return 61;
+    case TilloraLayoutRow::Center: return 59;
+    default: return -1;
+    }
+}
+
+// The caption in the words' language, where the font has every character
+// of it (a missing glyph would draw as a box); else the English one.
+QString captionIn(const WheelShape::Part& part, const TilloraWords& words, const QFont& font)
+{
+    if (!words || part.word < 0)
+        return part.caption;
+    const QString word = words(part.word).toUpper();
+    if (word.isEmpty())
+        return part.caption;
+    const QFontMetrics metrics(font);
+    for (const uint c : word.toUcs4()) {
+        if (!QChar::isSpace(c) && !metrics.inFontUcs4(c))
+            return part.caption;
+    }
+    return word;
+}
+
 WheelShape shapeOf(int type, const TilloraLayout& layout)
 {
     WheelShape shape;
@@ -74,11 +110,13 @@ WheelShape shapeOf(int type, const TilloraLayout& layout)
         if (duplicate)
             continue;
         seen.push_back(key);
-        WheelShape::Part part{key, WheelShape::Wedge, 0, 0, 0, 0, QPointF(), captionOf(row.listener)};
+        WheelShape::Part part{key, WheelShape::Wedge, 0, 0, 0, 0, QPointF(), captionOf(row.listener),
+                              wordOf(row.listener)};
         if (row.listener == TilloraLayoutRow::Close || row.listener == TilloraLayoutRow::Menu) {
             part.kind = WheelShape::Button;
             part.buttonCentre = row.listener == TilloraLayoutRow::Close ? QPointF(0.87, 0.13) : QPointF(0.87, 0.87);
             part.caption = row.listener == TilloraLayoutRow::Close ? QStringLiteral("x") : QStringLiteral("=");
+            part.word = -1;
             shape.parts.push_back(part);
         } else if (row.listener == TilloraLayoutRow::Center) {
             part.kind = WheelShape::Centre;
@@ -186,7 +224,7 @@ QImage drawWheel(const WheelShape& shape, int lit)
     return image;
 }
 
-QImage drawCaptions(const WheelShape& shape)
+QImage drawCaptions(const WheelShape& shape, const TilloraWords& words)
 {
     QImage image = blankImage(shape.size);
     QPainter painter(&image);
@@ -204,7 +242,13 @@ QImage drawCaptions(const WheelShape& shape)
             const double radius = (part.inner + part.outer) / 2.0 * shape.discRadius;
             at = QPointF(shape.size / 2.0 + std::sin(mid) * radius, shape.size / 2.0 - std::cos(mid) * radius);
         }
-        painter.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, part.caption);
+        // A longer word than the English one gets a smaller size to fit.
+        const QString caption = captionIn(part, words, font);
+        QFont fitted = font;
+        while (fitted.pixelSize() > 6 && QFontMetrics(fitted).horizontalAdvance(caption) > 78)
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        painter.setFont(fitted);
+        painter.drawText(QRectF(at.x() - 40, at.y() - 8, 80, 16), Qt::AlignCenter, caption);
     }
     return image;
 }
@@ -320,7 +364,7 @@ bool IsTilloraImage(TextureID texture)
     return texture >= 16 && texture <= 88;
 }
 
-QImage DrawTilloraImage(TextureID texture)
+QImage DrawTilloraImage(TextureID texture, const TilloraWords& words)
 {
     if (texture >= 77 && texture <= 88)
         return drawChooserImage(texture);
@@ -332,7 +376,7 @@ QImage DrawTilloraImage(TextureID texture)
         if (texture == layout->background)
             return drawWheel(shape, -1);
         if (texture == layout->overlay)
-            return drawCaptions(shape);
+            return drawCaptions(shape, words);
         for (int i = 0; i < layout->rowCount; ++i) {
             if (layout->rows[i].image == texture)
                 return drawWheel(shape, partOfRow(shape, layout->rows[i]));

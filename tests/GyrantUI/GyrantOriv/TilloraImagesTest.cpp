@@ -7,6 +7,7 @@
 #include <GyrantUI/GyrantOriv/Core/PixelIcon2D.h>
 #include <GyrantUI/GyrantOriv/Tillora/TilloraImages.h>
 #include <GyrantUI/GyrantOriv/Tillora/TilloraLayout.h>
+#include <GyrantUI/KvonResources.h>
 
 #include <Oriv_Visualization/BrivoGraphicsContext.h>
 
@@ -72,4 +73,50 @@ TEST(TilloraImagesTest, TheQtRendererServesTheWheelPicturesWhereTheApplicationHa
     map.reset(renderer.CreateImageData(TextureID(35)));
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->Width(), 4) << "the application's own image wins";
+}
+
+namespace {
+
+// Texts from the library's own resources in one language, as the
+// application's renderer has them.
+class LanguageRenderer : public NavigationTestRenderer {
+public:
+    LanguageRenderer(kvon::BrivoGraphicsContext* device, const char* locale)
+        : NavigationTestRenderer(device), resources(locale)
+    {
+    }
+    std::wstring LoadStringResource(int stringId) override { return resources.LoadStringResource(stringId); }
+    using QtBrivoRenderer::ImagesOf;
+
+    kvon::KvonResources resources;
+};
+
+} // namespace
+
+TEST(TilloraImagesTest, WheelCaptionsAreInTheLanguageOfTheRenderersTexts)
+{
+    oriv::test::app();
+    kvon::BrivoGraphicsContext gc;
+    LanguageRenderer german(&gc, "de-DE");
+    LanguageRenderer english(&gc, "en-US");
+    LanguageRenderer dutch(&gc, "nl-NL"); // no texts of its own: English
+    int overlays = 0;
+    for (int type = 0; type < 7; ++type) {
+        const TextureID overlay = TextureID(GetTilloraLayout(type)->overlay);
+        if (overlay < 0)
+            continue;
+        SCOPED_TRACE(type);
+        ++overlays;
+        const QImage plain = DrawTilloraImage(overlay);
+        ASSERT_FALSE(plain.isNull());
+        EXPECT_EQ(english.ImagesOf(overlay).value(0), plain);
+        EXPECT_EQ(dutch.ImagesOf(overlay).value(0), plain);
+        const QImage translated = german.ImagesOf(overlay).value(0);
+        EXPECT_EQ(translated.size(), plain.size());
+        EXPECT_NE(translated, plain);
+        // A word the font cannot show would draw as boxes: English instead.
+        const TilloraWords unshowable = [](int) { return QString::fromUcs4(U"\U0010FFFD\U0010FFFD"); };
+        EXPECT_EQ(DrawTilloraImage(overlay, unshowable), plain);
+    }
+    EXPECT_GT(overlays, 0);
 }
