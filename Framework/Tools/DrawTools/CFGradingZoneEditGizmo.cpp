@@ -38,6 +38,8 @@
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -395,8 +397,12 @@ bool CFGradingZoneEditGizmo::labelPolylines(double start, double end, int side, 
 bool CFGradingZoneEditGizmo::zoneFootprint(const GradingZoneInfo& zone, std::vector<Vec3d>& inner,
                                            std::vector<Vec3d>& outer) const
 {
+    if (!zone.gradingData)
+        return false;
+    if (gradedSlope(zone, inner, outer))
+        return true;
     SightAnalysisRoadLine edge, companion;
-    if (!zone.gradingData || !zoneEdgeLines(zone.startStation, zone.endStation, zone.side, edge, companion))
+    if (!zoneEdgeLines(zone.startStation, zone.endStation, zone.side, edge, companion))
         return false;
     const double reach = std::max(0.0, zone.gradingData->getGradingLimit());
     const auto ground = DesignGeometryGround::Of(tool());
@@ -416,6 +422,39 @@ bool CFGradingZoneEditGizmo::zoneFootprint(const GradingZoneInfo& zone, std::vec
         outer.push_back(p);
     }
     return outer.size() >= 2;
+}
+
+bool CFGradingZoneEditGizmo::gradedSlope(const GradingZoneInfo& zone, std::vector<Vec3d>& edge,
+                                         std::vector<Vec3d>& daylight) const
+{
+    DrawToolBase* owner = tool();
+    KvonView* view = owner ? owner->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    if (!db || zone.partId < 0)
+        return false;
+    const ClassFeatureID asset
+        = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, featureInfo().classFeatureID());
+    TerrainAPI terrain(db);
+    const std::vector<std::wstring> names = terrain.queryOperations(TerrainAPI::OperationFilter(
+        ObjectInfo(asset, zone.partId), 0, std::wstring(), BBox2d(), TerrainOperationType_Any));
+    for (const std::wstring& name : names) {
+        const auto grading = std::dynamic_pointer_cast<const Grading>(terrain.queryOperation(name));
+        if (!grading)
+            continue;
+        // The view draws a slope only where both lines pair up point by point.
+        const std::vector<Vec3d>& tied = grading->tiedEdge();
+        const std::vector<Vec3d>& day = grading->boundaries().daylight;
+        if (tied.size() < 2 || tied.size() != day.size())
+            continue;
+        edge.clear();
+        daylight.clear();
+        for (std::size_t i = 0; i < tied.size(); ++i) {
+            edge.push_back(owner->world2LocalEditCS_D(tied[i]));
+            daylight.push_back(owner->world2LocalEditCS_D(day[i]));
+        }
+        return true;
+    }
+    return false;
 }
 
 bool CFGradingZoneEditGizmo::updateMeshes(const GradingZoneInfo& zone)

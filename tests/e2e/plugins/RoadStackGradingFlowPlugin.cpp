@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -76,6 +77,7 @@ struct SgDrawn {
     double slopeArea = 0.0;
     double flatArea = 0.0; // of the right slope's faces that run level: its benches
     double z = 0.0; // the surface's height across the middle
+    double slopeReach = 0.0; // how far right of the line the right slope's faces reach
 };
 
 struct SgState {
@@ -183,6 +185,7 @@ std::optional<SgDrawn> sgDrawn()
                 }
                 if ((r[0] + r[1] + r[2]) / 3.0 <= 0.0)
                     continue; // the left side
+                drawn.slopeReach = std::max({drawn.slopeReach, r[0], r[1], r[2]});
                 // The face's plane z = c + ga a + gr r: its fall across the road.
                 const double ua = a[1] - a[0], ur = r[1] - r[0], uz = z[1] - z[0];
                 const double va = a[2] - a[0], vr = r[2] - r[0], vz = z[2] - z[0];
@@ -382,7 +385,9 @@ std::optional<Vec3d> sgOnRightSlope()
     const auto d = sgDrawn();
     if (!d || !sgMiddle(centre, t))
         return std::nullopt;
-    const Vec3d at = centre + Vec3d(t.y, -t.x, 0.0) * (d->right + 5.0);
+    // Half way down the drawn slope: a zone is picked over its slope alone.
+    const double out = d->slopeReach > d->right + 0.2 ? (d->right + d->slopeReach) / 2.0 : d->right + 5.0;
+    const Vec3d at = centre + Vec3d(t.y, -t.x, 0.0) * out;
     return Vec3d(at.x, at.y, d->z);
 }
 

@@ -165,6 +165,42 @@ protected:
                 }
         return QPointF(-1, -1);
     }
+    // A grading filed with the terrain for `owner` beside the selected
+    // zone's side between two stations (in the order given), its daylight
+    // line `out` from the road's edge; with `tied`, tied to that edge, so
+    // the view draws its slope.
+    void fileGrading(kvon::CFGradingZoneEditGizmo& g, const kvon::ObjectInfo& owner, double from, double to,
+                     double out, int64_t previous, int64_t next, bool tied)
+    {
+        const auto world = [&](double offset) {
+            kvon::SightAnalysisRoadLine edge, other;
+            EXPECT_TRUE(g.zoneEdgeLines(std::min(from, to), std::max(from, to), g.currentZone().side, edge, other));
+            std::vector<Vec3d> points;
+            for (const Vec3d& p : edge.rawPoints())
+                points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -offset, 0.0)));
+            if (from > to)
+                std::reverse(points.begin(), points.end());
+            return points;
+        };
+        const std::vector<Vec3d> edge = world(0.0), daylight = world(out);
+        kvon::GeometryBuffer ring(16, kvon::GeometryBuffer::Dim_XYZ, false);
+        ring.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        ring.MoveTo(edge.front());
+        for (const Vec3d& p : daylight)
+            ring.LineTo(p);
+        ring.LineTo(edge.back());
+        kvon::Grading grading(ring, nullptr);
+        kvon::Grading::Boundaries b;
+        b.startMovingLine = b.endMovingLine = edge;
+        b.daylight = daylight;
+        b.previous = previous;
+        b.next = next;
+        grading.setBoundaries(b);
+        if (tied)
+            grading.setTiedEdge(edge);
+        kvon::TerrainAPI terrain(model->Db());
+        EXPECT_FALSE(terrain.addOperation(owner, grading, L"", L"", L"", -1).empty());
+    }
     // The object names of the entries of the zone's menu at a right-click.
     QStringList menuAt(kvon::CFGradingZoneEditGizmo& g, const QPointF& at)
     {
@@ -695,33 +731,8 @@ TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMo
     // The zones' gradings as the terrain library files them: side A runs
     // against the road's stations, so the first zone's start boundary is
     // at station 100.
-    const auto world = [&](double from, double to, double out) {
-        kvon::SightAnalysisRoadLine edge, other;
-        EXPECT_TRUE(g->zoneEdgeLines(std::min(from, to), std::max(from, to), g->currentZone().side, edge, other));
-        std::vector<Vec3d> points;
-        for (const Vec3d& p : edge.rawPoints())
-            points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -out, 0.0)));
-        if (from > to)
-            std::reverse(points.begin(), points.end());
-        return points;
-    };
     const auto file = [&](int64_t part, double from, double to, int64_t previous, int64_t next) {
-        const std::vector<Vec3d> edge = world(from, to, 0.0), daylight = world(from, to, 10.0);
-        kvon::GeometryBuffer ring(16, kvon::GeometryBuffer::Dim_XYZ, false);
-        ring.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
-        ring.MoveTo(edge.front());
-        for (const Vec3d& p : daylight)
-            ring.LineTo(p);
-        ring.LineTo(edge.back());
-        kvon::Grading grading(ring, nullptr);
-        kvon::Grading::Boundaries b;
-        b.startMovingLine = b.endMovingLine = edge;
-        b.daylight = daylight;
-        b.previous = previous;
-        b.next = next;
-        grading.setBoundaries(b);
-        kvon::TerrainAPI terrain(db);
-        EXPECT_FALSE(terrain.addOperation(kvon::ObjectInfo(asset, part), grading, L"", L"", L"", -1).empty());
+        fileGrading(*g, kvon::ObjectInfo(asset, part), from, to, 10.0, previous, next, false);
     };
     file(first, 100, 0, second, -1);
     file(second, 300, 100, -1, first);
@@ -757,6 +768,51 @@ TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMo
     EXPECT_DOUBLE_EQ(zones[1].start, 150.0);
     doc->UndoSomething();
     EXPECT_DOUBLE_EQ(storedZones()[0].end, 100.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AZoneWhoseSlopeTheTerrainHoldsIsDrawnAndPickedOverThatSlopeOnly)
+{
+    gradeStreet({100});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    const GradingZoneInfo first = g->currentZone();
+    const kvon::ClassFeatureID asset
+        = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(model->Db(), definition);
+    // The slope meets the ground 4 out, short of the grading limit.
+    fileGrading(*g, kvon::ObjectInfo(asset, first.partId), 100, 0, 4.0, -1, -1, true);
+    doc->UndoCheckpoint(QStringLiteral("Gradings"), kvon::UndoType_Default);
+    context->setZoneSelectionIndex(-1);
+    settle();
+    g = selectZone(0);
+    ASSERT_TRUE(g);
+
+    const auto reach = [&](const GradingZoneInfo& zone) {
+        std::vector<Vec3d> inner, outer;
+        EXPECT_TRUE(g->zoneFootprint(zone, inner, outer));
+        double far = 0.0;
+        for (std::size_t i = 0; i < outer.size() && i < inner.size(); ++i)
+            far = std::max(far, std::hypot(outer[i].x - inner[i].x, outer[i].y - inner[i].y));
+        return far;
+    };
+    EXPECT_NEAR(reach(first), 4.0, 1e-6) << "over the slope, edge to daylight";
+    const auto keys = GradingZoneInfo::zonesOfSide(roadFromFile()->zoneReader().get(), 0);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_GT(reach(g->zoneOfKey(keys[1])), 7.0) << "a zone the terrain holds no slope for keeps its band";
+    EXPECT_NE(g->selectedGradingFill(), -1);
+    ASSERT_TRUE(g->gradingScene());
+
+    // Beside the road at station 50, so many out from its edge.
+    const auto pixel = [&](double out) {
+        kvon::SightAnalysisRoadLine edge, other;
+        EXPECT_TRUE(g->zoneEdgeLines(40, 60, first.side, edge, other));
+        kvon::Vec3d p;
+        kvon::Vec2d t;
+        edge.GetPointByDistance(edge.length() / 2, p, t);
+        return tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * out);
+    };
+    const kvon::Vec3d on = pixel(2.0), past = pixel(7.0);
+    EXPECT_EQ(g->zoneAtPixel(float(on.x), float(on.y)).partId, first.partId);
+    EXPECT_FALSE(g->zoneAtPixel(float(past.x), float(past.y)).isRoadSide()) << "past the daylight line";
 }
 
 } // namespace cfgradingzoneeditgizmotest
