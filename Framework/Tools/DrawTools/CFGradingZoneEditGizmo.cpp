@@ -291,13 +291,15 @@ bool CFGradingZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     m_pressedOnGrading = false;
     if (event.button == Qt::LeftButton && m_gradingUiManager && m_gradingUiManager->onMouseButtonDown(event))
         return true;
-    if (CFZoneEditGizmo::OnMouseButtonDown(event))
-        return true;
-    if (event.button != Qt::LeftButton || activeGrip())
-        return false;
+    const bool taken = CFZoneEditGizmo::OnMouseButtonDown(event);
+    if (event.button != Qt::LeftButton || activeGrip()
+        || (taken && (event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
+        return taken;
+    // The view draws a graded slope as the road's own faces, so the base
+    // takes a press there for one on the road: the zone under it wins.
     m_pressedOnGrading = zoneAtPixel(event.x, event.y).isRoadSide();
     m_pressAt = Vec2f(event.x, event.y);
-    return m_pressedOnGrading;
+    return m_pressedOnGrading || taken;
 }
 
 bool CFGradingZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)

@@ -813,6 +813,34 @@ TEST_F(CFGradingZoneEditGizmoTest, AZoneWhoseSlopeTheTerrainHoldsIsDrawnAndPicke
     const kvon::Vec3d on = pixel(2.0), past = pixel(7.0);
     EXPECT_EQ(g->zoneAtPixel(float(on.x), float(on.y)).partId, first.partId);
     EXPECT_FALSE(g->zoneAtPixel(float(past.x), float(past.y)).isRoadSide()) << "past the daylight line";
+
+    // The view draws the slope as the street's own faces: a click there,
+    // with the other zone selected, picks the zone, not the road.
+    std::vector<Vec3d> corners;
+    {
+        kvon::SightAnalysisRoadLine edge, other;
+        ASSERT_TRUE(g->zoneEdgeLines(30, 70, first.side, edge, other));
+        const std::vector<Vec3d>& line = edge.rawPoints();
+        for (const double out : {0.0, 4.0})
+            for (const Vec3d& p : {line.front(), line.back()})
+                corners.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -out, 0.02)));
+    }
+    auto faces = std::make_shared<kvon::SceneMesh>();
+    faces->addFeature(kvon::ObjectInfo(street), corners, {0, 1, 3, 0, 3, 2}, kvon::Color(200, 180, 120));
+    gc->renderList()->setTile(2, kvon::TileCoords(0, 0, 0), {faces}, true);
+    context->setZoneSelectionIndex(GradingZoneInfo::partOfKey(0, keys[1]));
+    settle();
+    ASSERT_TRUE(gizmo());
+    ASSERT_EQ(gizmo()->currentZone().key, keys[1]);
+    kvon::ObjectInfo hit;
+    ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(on.x), int(on.y)), -1, nullptr, &hit));
+    ASSERT_EQ(hit.classFeatureID(), street) << "the press lands on the road's faces";
+    mouse(QEvent::MouseButtonPress, QPointF(on.x, on.y));
+    mouse(QEvent::MouseButtonRelease, QPointF(on.x, on.y));
+    settle();
+    ASSERT_TRUE(gizmo());
+    EXPECT_EQ(gizmo()->currentZone().partId, first.partId);
+    EXPECT_FALSE(gizmo()->labelIds().empty()) << "with its station labels";
 }
 
 } // namespace cfgradingzoneeditgizmotest
