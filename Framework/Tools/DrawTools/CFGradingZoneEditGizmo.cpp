@@ -342,7 +342,8 @@ bool CFGradingZoneEditGizmo::zoneEdgeLines(double start, double end, int side, S
         stations.push_back(s);
     if (end > start)
         stations.push_back(end);
-    // Side A is the road's right, side B its left.
+    // Side A is the road's left, side B its right: the sides its gradings
+    // are filed and drawn on.
     std::vector<Vec3d> right, left;
     std::vector<double> along;
     for (const double station : stations) {
@@ -364,7 +365,7 @@ bool CFGradingZoneEditGizmo::zoneEdgeLines(double start, double end, int side, S
     }
     if (along.size() < 2)
         return false;
-    SightAnalysisRoadLine a(right, along), b(left, along);
+    SightAnalysisRoadLine a(left, along), b(right, along);
     edge = side == RoadSideGrading_SideB ? b : a;
     companion = side == RoadSideGrading_SideB ? a : b;
     return true;
@@ -379,7 +380,7 @@ bool CFGradingZoneEditGizmo::labelPolylines(double start, double end, int side, 
     edge = line.rawPoints();
     // Across the road, towards its other edge (inwards also on a road
     // without width).
-    const double sign = side == RoadSideGrading_SideB ? 1.0 : -1.0;
+    const double sign = side == RoadSideGrading_SideB ? -1.0 : 1.0;
     const auto tick = [&line, sign](const Vec3d& from, const Vec3d& towards, double distance) {
         Vec3d d = towards - from;
         if (!(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 1e-9)) {
@@ -410,8 +411,8 @@ bool CFGradingZoneEditGizmo::zoneFootprint(const GradingZoneInfo& zone, std::vec
     const auto ground = DesignGeometryGround::Of(tool());
     inner = edge.rawPoints();
     outer.clear();
-    // Outwards: side A lies right of the road, side B left.
-    const double sign = zone.side == RoadSideGrading_SideB ? -1.0 : 1.0;
+    // Outwards: side A lies left of the road, side B right.
+    const double sign = zone.side == RoadSideGrading_SideB ? 1.0 : -1.0;
     for (std::size_t i = 0; i < inner.size(); ++i) {
         const std::size_t j = std::min(i + 1, inner.size() - 1), k = j == i ? i - 1 : i;
         const double dx = inner[j].x - inner[k].x, dy = inner[j].y - inner[k].y;

@@ -176,8 +176,10 @@ protected:
             kvon::SightAnalysisRoadLine edge, other;
             EXPECT_TRUE(g.zoneEdgeLines(std::min(from, to), std::max(from, to), g.currentZone().side, edge, other));
             std::vector<Vec3d> points;
+            // Out from the edge: side A lies left of the eastward street, side B right.
+            const double out = g.currentZone().side == kvon::RoadSideGrading_SideB ? -offset : offset;
             for (const Vec3d& p : edge.rawPoints())
-                points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -offset, 0.0)));
+                points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, out, 0.0)));
             if (from > to)
                 std::reverse(points.begin(), points.end());
             return points;
@@ -669,14 +671,14 @@ TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZone
     gradeStreet({100, 200});
     kvon::CFGradingZoneEditGizmo* g = selectZone(1);
     ASSERT_TRUE(g);
-    // 5 out from the road's edge at a station, on a side (A right, B left).
+    // 5 out from the road's edge at a station, on a side (A left, B right).
     const auto besideRoad = [&](double station, int side) {
         kvon::SightAnalysisRoadLine edge, other;
         EXPECT_TRUE(g->zoneEdgeLines(station - 10, station + 10, side, edge, other));
         kvon::Vec3d p;
         kvon::Vec2d t;
         edge.GetPointByDistance(edge.length() / 2, p, t);
-        const double sign = side == kvon::RoadSideGrading_SideB ? -1.0 : 1.0;
+        const double sign = side == kvon::RoadSideGrading_SideB ? 1.0 : -1.0;
         const kvon::Vec3d s = tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * (5.0 * sign));
         return QPointF(s.x, s.y);
     };
@@ -686,6 +688,14 @@ TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZone
         settle();
         g = gizmo();
     };
+    // The sides the road's gradings are filed and drawn on: A to the left
+    // of the eastward street (north of its line), B to the right.
+    for (const int side : {kvon::RoadSideGrading_SideA, kvon::RoadSideGrading_SideB}) {
+        kvon::SightAnalysisRoadLine edge, other;
+        ASSERT_TRUE(g->zoneEdgeLines(40, 60, side, edge, other));
+        const double y = tool->localEdit2World_D(edge.rawPoints().front()).y - dglevelground::kY;
+        EXPECT_GT(side == kvon::RoadSideGrading_SideA ? y : -y, 1.0) << side;
+    }
     const std::size_t before = doc->checkpoints.size();
     click(besideRoad(50, kvon::RoadSideGrading_SideA));
     ASSERT_TRUE(g);
@@ -808,7 +818,7 @@ TEST_F(CFGradingZoneEditGizmoTest, AZoneWhoseSlopeTheTerrainHoldsIsDrawnAndPicke
         kvon::Vec3d p;
         kvon::Vec2d t;
         edge.GetPointByDistance(edge.length() / 2, p, t);
-        return tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * out);
+        return tool->localEdit2Screen_D(p + kvon::Vec3d(-t.y, t.x, 0.0) * out); // side A: the left
     };
     const kvon::Vec3d on = pixel(2.0), past = pixel(7.0);
     EXPECT_EQ(g->zoneAtPixel(float(on.x), float(on.y)).partId, first.partId);
@@ -823,7 +833,7 @@ TEST_F(CFGradingZoneEditGizmoTest, AZoneWhoseSlopeTheTerrainHoldsIsDrawnAndPicke
         const std::vector<Vec3d>& line = edge.rawPoints();
         for (const double out : {0.0, 4.0})
             for (const Vec3d& p : {line.front(), line.back()})
-                corners.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -out, 0.02)));
+                corners.push_back(tool->localEdit2World_D(p + Vec3d(0.0, out, 0.02)));
     }
     auto faces = std::make_shared<kvon::SceneMesh>();
     faces->addFeature(kvon::ObjectInfo(street), corners, {0, 1, 3, 0, 3, 2}, kvon::Color(200, 180, 120));
