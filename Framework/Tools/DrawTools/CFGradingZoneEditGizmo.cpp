@@ -718,7 +718,10 @@ void CFGradingZoneEditGizmo::onBoundaryStationChanged(double station, bool isSta
     const auto road = constRoadModel();
     if (!road || !road->horizontalGeometry())
         return;
-    updateZoneStations(currentZone().side == RoadSideGrading_SideA ? !isStart : isStart, station);
+    // The terrain files each grading's previous and next neighbour in the
+    // road's station order on either side: the start boundary is the zone's
+    // start.
+    updateZoneStations(isStart, station);
 }
 
 bool CFGradingZoneEditGizmo::commitGradingEdit(const QString& undoText)

@@ -738,14 +738,14 @@ TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMo
     const int64_t first = GradingZoneInfo::partOfKey(0, keys[0]), second = GradingZoneInfo::partOfKey(0, keys[1]);
     const kvon::ClassFeatureID asset
         = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, definition);
-    // The zones' gradings as the terrain library files them: side A runs
-    // against the road's stations, so the first zone's start boundary is
-    // at station 100.
+    // The zones' gradings as the terrain files a road's: side A runs with
+    // the road's stations, each grading's previous and next neighbour in
+    // station order, so the first zone's end boundary is at station 100.
     const auto file = [&](int64_t part, double from, double to, int64_t previous, int64_t next) {
         fileGrading(*g, kvon::ObjectInfo(asset, part), from, to, 10.0, previous, next, false);
     };
-    file(first, 100, 0, second, -1);
-    file(second, 300, 100, -1, first);
+    file(first, 0, 100, -1, second);
+    file(second, 100, 300, first, -1);
     doc->UndoCheckpoint(QStringLiteral("Gradings"), kvon::UndoType_Default);
     context->setZoneSelectionIndex(second);
     settle();
