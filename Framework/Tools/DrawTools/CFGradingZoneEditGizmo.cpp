@@ -38,6 +38,8 @@
 #include <Oriv_Data/JunctionCutBacks.h>
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <Oriv_DesignGeometryCore/DesignGeometryFeaturizerBase.h>
+#include <Oriv_Tessaly/TerrainAPI.h>
+#include <Oriv_Tin/TerrainOperation.h>
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -289,13 +291,15 @@ bool CFGradingZoneEditGizmo::OnMouseButtonDown(const MouseEvent& event)
     m_pressedOnGrading = false;
     if (event.button == Qt::LeftButton && m_gradingUiManager && m_gradingUiManager->onMouseButtonDown(event))
         return true;
-    if (CFZoneEditGizmo::OnMouseButtonDown(event))
-        return true;
-    if (event.button != Qt::LeftButton || activeGrip())
-        return false;
+    const bool taken = CFZoneEditGizmo::OnMouseButtonDown(event);
+    if (event.button != Qt::LeftButton || activeGrip()
+        || (taken && (event.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
+        return taken;
+    // The view draws a graded slope as the road's own faces, so the base
+    // takes a press there for one on the road: the zone under it wins.
     m_pressedOnGrading = zoneAtPixel(event.x, event.y).isRoadSide();
     m_pressAt = Vec2f(event.x, event.y);
-    return m_pressedOnGrading;
+    return m_pressedOnGrading || taken;
 }
 
 bool CFGradingZoneEditGizmo::OnMouseButtonUp(const MouseEvent& event)
@@ -338,7 +342,8 @@ bool CFGradingZoneEditGizmo::zoneEdgeLines(double start, double end, int side, S
         stations.push_back(s);
     if (end > start)
         stations.push_back(end);
-    // Side A is the road's right, side B its left.
+    // Side A is the road's left, side B its right: the sides its gradings
+    // are filed and drawn on.
     std::vector<Vec3d> right, left;
     std::vector<double> along;
     for (const double station : stations) {
@@ -360,7 +365,7 @@ bool CFGradingZoneEditGizmo::zoneEdgeLines(double start, double end, int side, S
     }
     if (along.size() < 2)
         return false;
-    SightAnalysisRoadLine a(right, along), b(left, along);
+    SightAnalysisRoadLine a(left, along), b(right, along);
     edge = side == RoadSideGrading_SideB ? b : a;
     companion = side == RoadSideGrading_SideB ? a : b;
     return true;
@@ -375,7 +380,7 @@ bool CFGradingZoneEditGizmo::labelPolylines(double start, double end, int side, 
     edge = line.rawPoints();
     // Across the road, towards its other edge (inwards also on a road
     // without width).
-    const double sign = side == RoadSideGrading_SideB ? 1.0 : -1.0;
+    const double sign = side == RoadSideGrading_SideB ? -1.0 : 1.0;
     const auto tick = [&line, sign](const Vec3d& from, const Vec3d& towards, double distance) {
         Vec3d d = towards - from;
         if (!(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > 1e-9)) {
@@ -395,15 +400,19 @@ bool CFGradingZoneEditGizmo::labelPolylines(double start, double end, int side, 
 bool CFGradingZoneEditGizmo::zoneFootprint(const GradingZoneInfo& zone, std::vector<Vec3d>& inner,
                                            std::vector<Vec3d>& outer) const
 {
+    if (!zone.gradingData)
+        return false;
+    if (gradedSlope(zone, inner, outer))
+        return true;
     SightAnalysisRoadLine edge, companion;
-    if (!zone.gradingData || !zoneEdgeLines(zone.startStation, zone.endStation, zone.side, edge, companion))
+    if (!zoneEdgeLines(zone.startStation, zone.endStation, zone.side, edge, companion))
         return false;
     const double reach = std::max(0.0, zone.gradingData->getGradingLimit());
     const auto ground = DesignGeometryGround::Of(tool());
     inner = edge.rawPoints();
     outer.clear();
-    // Outwards: side A lies right of the road, side B left.
-    const double sign = zone.side == RoadSideGrading_SideB ? -1.0 : 1.0;
+    // Outwards: side A lies left of the road, side B right.
+    const double sign = zone.side == RoadSideGrading_SideB ? 1.0 : -1.0;
     for (std::size_t i = 0; i < inner.size(); ++i) {
         const std::size_t j = std::min(i + 1, inner.size() - 1), k = j == i ? i - 1 : i;
         const double dx = inner[j].x - inner[k].x, dy = inner[j].y - inner[k].y;
@@ -416,6 +425,39 @@ bool CFGradingZoneEditGizmo::zoneFootprint(const GradingZoneInfo& zone, std::vec
         outer.push_back(p);
     }
     return outer.size() >= 2;
+}
+
+bool CFGradingZoneEditGizmo::gradedSlope(const GradingZoneInfo& zone, std::vector<Vec3d>& edge,
+                                         std::vector<Vec3d>& daylight) const
+{
+    DrawToolBase* owner = tool();
+    KvonView* view = owner ? owner->View() : nullptr;
+    Database* db = view ? view->Db() : nullptr;
+    if (!db || zone.partId < 0)
+        return false;
+    const ClassFeatureID asset
+        = DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, featureInfo().classFeatureID());
+    TerrainAPI terrain(db);
+    const std::vector<std::wstring> names = terrain.queryOperations(TerrainAPI::OperationFilter(
+        ObjectInfo(asset, zone.partId), 0, std::wstring(), BBox2d(), TerrainOperationType_Any));
+    for (const std::wstring& name : names) {
+        const auto grading = std::dynamic_pointer_cast<const Grading>(terrain.queryOperation(name));
+        if (!grading)
+            continue;
+        // The view draws a slope only where both lines pair up point by point.
+        const std::vector<Vec3d>& tied = grading->tiedEdge();
+        const std::vector<Vec3d>& day = grading->boundaries().daylight;
+        if (tied.size() < 2 || tied.size() != day.size())
+            continue;
+        edge.clear();
+        daylight.clear();
+        for (std::size_t i = 0; i < tied.size(); ++i) {
+            edge.push_back(owner->world2LocalEditCS_D(tied[i]));
+            daylight.push_back(owner->world2LocalEditCS_D(day[i]));
+        }
+        return true;
+    }
+    return false;
 }
 
 bool CFGradingZoneEditGizmo::updateMeshes(const GradingZoneInfo& zone)
@@ -676,7 +718,10 @@ void CFGradingZoneEditGizmo::onBoundaryStationChanged(double station, bool isSta
     const auto road = constRoadModel();
     if (!road || !road->horizontalGeometry())
         return;
-    updateZoneStations(currentZone().side == RoadSideGrading_SideA ? !isStart : isStart, station);
+    // The terrain files each grading's previous and next neighbour in the
+    // road's station order on either side: the start boundary is the zone's
+    // start.
+    updateZoneStations(isStart, station);
 }
 
 bool CFGradingZoneEditGizmo::commitGradingEdit(const QString& undoText)

@@ -93,9 +93,12 @@ public:
     // road).
     bool labelPolylines(double start, double end, int side, std::vector<Vec3d>& edge, std::vector<Vec3d>& startTick,
                         std::vector<Vec3d>& endTick) const;
-    // The grading's footprint beside the zone: its edge line and its outer
-    // line at the grading limit, over the ground where the view has one.
+    // The grading's footprint beside the zone: where the terrain holds the
+    // zone's graded slope, the slope itself (its tied edge and daylight
+    // line, as the view draws it); else its edge line and its outer line at
+    // the grading limit, over the ground where the view has one.
     bool zoneFootprint(const GradingZoneInfo& zone, std::vector<Vec3d>& inner, std::vector<Vec3d>& outer) const;
+    bool gradedSlope(const GradingZoneInfo& zone, std::vector<Vec3d>& edge, std::vector<Vec3d>& daylight) const;
     void buildLabels();
     void clearLabels();
     void setLabelsVisible(bool visible);

@@ -38,7 +38,8 @@ bool GradingMeshProvider::getGradingBoundaryPoints(const GeomLocationPnt& locati
     double w1 = 0.0, w2 = 0.0;
     if (!m_scene || !m_widthSolver || !m_widthSolver->getRoadWidths(location.station, w1, w2))
         return false;
-    const double width = std::abs(m_gradingType == RoadSideGrading_SideB ? w1 : w2);
+    // Side A is the road's left (w1), side B its right.
+    const double width = std::abs(m_gradingType == RoadSideGrading_SideA ? w1 : w2);
     const Vec3d& p = location.point;
     const Vec3d r(location.direction.y, -location.direction.x, 0.0);
     std::vector<Vec3d> hits;

@@ -13,9 +13,9 @@
 //   stored, each a step, and the right slope drawn with level benches;
 //   "Number of Benches" 0: the plain slope again;
 // - Undo: the slope of 3 to 1 again, in the file and drawn;
-// - the right side's grading zone clicked: its station labels stand above
-//   and left of their ticks seen from 100 m, and show no more from 500 m,
-//   beyond their range.
+// - the right side's grading zone clicked on its drawn slope: its station
+//   labels stand at the road's right edge, above and left of their ticks
+//   seen from 100 m, and show no more from 500 m, beyond their range.
 // It writes status.txt in ORIV_E2E_STACKGRADING_OUT ("road ...", "drawn
 // ...", "lanes ...", "graded ...", "steepened ...", "undone ...", "labels
 // ..." lines, "benches ...", "benched ...", then "ok <text>" or "failed
@@ -40,6 +40,7 @@
 #include <Oriv_Visualization/SceneMesh.h>
 #include <Oriv_Visualization/ViewPoint.h>
 #include <Studio/StudioMainWindow.h>
+#include <UIPlatform/API/PropertyFormatStringUtils.h>
 #include <UIPlatform/API/Qt/LabeledDoubleSpinBoxQWidget.h>
 #include <UIPlatform/API/Qt/LabeledSpinBoxQWidget.h>
 #include <UIPlatform/API/impl/Dropdown/DropdownRowQWidget.h>
@@ -52,6 +53,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -76,6 +78,7 @@ struct SgDrawn {
     double slopeArea = 0.0;
     double flatArea = 0.0; // of the right slope's faces that run level: its benches
     double z = 0.0; // the surface's height across the middle
+    double slopeReach = 0.0; // how far right of the line the right slope's faces reach
 };
 
 struct SgState {
@@ -183,6 +186,7 @@ std::optional<SgDrawn> sgDrawn()
                 }
                 if ((r[0] + r[1] + r[2]) / 3.0 <= 0.0)
                     continue; // the left side
+                drawn.slopeReach = std::max({drawn.slopeReach, r[0], r[1], r[2]});
                 // The face's plane z = c + ga a + gr r: its fall across the road.
                 const double ua = a[1] - a[0], ur = r[1] - r[0], uz = z[1] - z[0];
                 const double va = a[2] - a[0], vr = r[2] - r[0], vz = z[2] - z[0];
@@ -382,7 +386,9 @@ std::optional<Vec3d> sgOnRightSlope()
     const auto d = sgDrawn();
     if (!d || !sgMiddle(centre, t))
         return std::nullopt;
-    const Vec3d at = centre + Vec3d(t.y, -t.x, 0.0) * (d->right + 5.0);
+    // Half way down the drawn slope: a zone is picked over its slope alone.
+    const double out = d->slopeReach > d->right + 0.2 ? (d->right + d->slopeReach) / 2.0 : d->right + 5.0;
+    const Vec3d at = centre + Vec3d(t.y, -t.x, 0.0) * out;
     return Vec3d(at.x, at.y, d->z);
 }
 
@@ -424,6 +430,28 @@ bool sgLookAtLabels(double height)
         return false;
     kvon::BrivoGraphicsContext* gc = oriv::e2e::activeGC();
     const Vec3d at = gc->getAnnoAPI()->anchor(ids.front());
+    // They belong to the zone clicked: its length label runs along the
+    // road's right edge.
+    Vec3d centre, t;
+    const auto line = sgLine();
+    if (!sgMiddle(centre, t) || !line)
+        return false;
+    const std::wstring length =
+        kvon::PropertyFormatStringUtils::getConvertedAndFormattedDistance(line->getLength(), true, false).toStdWString();
+    kvon::AnnoAPI* anno = gc->getAnnoAPI();
+    std::optional<double> across;
+    for (kvon::AnnoID id = 0, seen = 0; id < 100000 && seen < kvon::AnnoID(anno->count()); ++id) {
+        if (!anno->isValid(id))
+            continue;
+        ++seen;
+        if (anno->isShown(id) && anno->content(id) == length) {
+            const Vec3d p = anno->anchor(id);
+            across = (p.x - centre.x) * t.y - (p.y - centre.y) * t.x;
+        }
+    }
+    if (!across || *across < 1.0)
+        return sgFail(QStringLiteral("the zone's length label stands %1 m right of the line, not along the right slope")
+                          .arg(across.value_or(NAN), 0, 'f', 2));
     s.labelFrames = oriv::e2e::activeView()->renderedFrames();
     gc->camera()->setViewPoint(kvon::ViewPoint(at + Vec3d(0.0, 0.0, height), at, Vec3d(0.0, 1.0, 0.0)));
     oriv::e2e::activeView()->postUpdate();

@@ -195,12 +195,12 @@ std::shared_ptr<ConstraintGripGizmo> DesignGeometryGrips::MakeGrip(DrawToolBase*
         const char* name = type == T::CurveStartPoint ? "CurveStartPoint"
                            : type == T::CurveEndPoint ? "CurveEndPoint"
                                                       : "CurveMidPoint";
-        // A curve's middle has no move of its own.
+        // A curve's middle moves as a plain point: the core gives the radius.
         std::shared_ptr<ConstraintGripBehaviorOriginal> behaviour =
             type == T::CurveStartPoint ? std::shared_ptr<ConstraintGripBehaviorOriginal>(
                                              std::make_shared<ConstraintGripArcStartBehavior>())
             : type == T::CurveEndPoint ? std::make_shared<ConstraintGripArcEndBehavior>()
-                                       : nullptr;
+                                       : plain;
         std::vector<ConstraintGripGizmo::ShapePair> pairs{{cylinder(name, 0, false), behaviour}};
         grip = std::make_shared<ConstraintGeometryGripGizmo>(tool, featurizer, classId, id, std::move(pairs), type, 1,
                                                              true);

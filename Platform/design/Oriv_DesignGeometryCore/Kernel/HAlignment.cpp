@@ -704,6 +704,8 @@ StatusCode HAlignment::moveControlPoint(const CONTROL_POINT_ID& id, const Vec2d&
         return moveCurveEnd(id.index, point, true);
     case eGripType::CurveEndPoint:
         return moveCurveEnd(id.index, point, false);
+    case eGripType::CurveMidPoint:
+        return moveCurveMid(id.index, point);
     default:
         return StatusCode::InvalidValue;
     }
@@ -766,6 +768,48 @@ StatusCode HAlignment::moveCurveEnd(std::size_t i, const Vec2d& point, bool atSt
     values.radius = (lo + hi) / 2.0;
     const StatusCode st = setPICurveValues(i, values);
     return st == StatusCode::CurvesOverlap ? StatusCode::RadiusTooLarge : st;
+}
+
+StatusCode HAlignment::moveCurveMid(std::size_t i, const Vec2d& point)
+{
+    if (i == 0 || i + 1 >= m_vertices.size())
+        return StatusCode::InvalidIndex;
+    if (m_vertices[i].type == HPIType::None)
+        return StatusCode::NotFound;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return StatusCode::InvalidValue;
+    const Vec2d pi = m_vertices[i].point;
+    const double wanted = (point - pi).length();
+    if (!(wanted > halignEps))
+        return StatusCode::InvalidValue;
+    CONTROL_POINT_ID mid;
+    mid.index = static_cast<std::uint32_t>(i);
+    mid.kind = static_cast<std::uint32_t>(eGripType::CurveMidPoint);
+    mid.horizontal = true;
+    // The middle's distance from the PI grows in proportion to the radius
+    // (nearly so with spirals): scale the radius until it is the wanted one.
+    // A refused step leaves the last accepted curve.
+    const HAlignment before = *this;
+    for (int k = 0; k < 60; ++k) {
+        Vec2d now;
+        if (!getControlPoint(mid, now))
+            return StatusCode::NotFound;
+        const double at = (now - pi).length();
+        if (!(at > halignEps))
+            return StatusCode::InvalidValue;
+        if (std::fabs(at - wanted) <= 1e-10 * wanted)
+            break;
+        CurveValues values = curveValues(i);
+        values.radius *= wanted / at;
+        const StatusCode st = setPICurveValues(i, values);
+        if (st != StatusCode::Ok) {
+            *this = before;
+            return st == StatusCode::CurvesOverlap ? StatusCode::RadiusTooLarge : st;
+        }
+    }
+    // What the whole move changed, not only its last step.
+    diffInto(before.m_elements);
+    return StatusCode::Ok;
 }
 
 double HAlignment::maxRadius(std::size_t i) const

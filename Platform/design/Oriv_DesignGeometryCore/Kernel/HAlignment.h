@@ -117,13 +117,16 @@ public:
     bool getControlPoint(const CONTROL_POINT_ID& id, Vec2d& point) const;
 
     // --- edits (each refused edit changes nothing) ---------------------------
-    // Start, end and PI grips move their vertex; curve start and end grips
-    // move the end of an arc (a new radius).
+    // Start, end and PI grips move their vertex; curve start, end and
+    // middle grips move the end or middle of an arc (a new radius).
     StatusCode moveControlPoint(const CONTROL_POINT_ID& id, const Vec2d& point);
     StatusCode moveVertex(std::size_t i, const Vec2d& point);
     // The curve's start (or end) slides to the foot of `point` on its
     // tangent; the radius follows. RadiusTooLarge when it would overlap.
     StatusCode moveCurveEnd(std::size_t i, const Vec2d& point, bool atStart);
+    // The curve's middle moves to `point`'s distance from the PI; the
+    // radius follows (spirals kept). RadiusTooLarge when it would overlap.
+    StatusCode moveCurveMid(std::size_t i, const Vec2d& point);
     // The largest radius the PI's curve (an arc where it has none) can take
     // with its spirals and its neighbours' curves kept: its tangents then
     // reach the neighbours' curves. 0 when no radius fits.

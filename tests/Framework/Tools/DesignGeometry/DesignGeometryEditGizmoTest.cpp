@@ -169,13 +169,19 @@ protected:
         edittoolsupport::settle(doc, *tool);
         return dynamic_cast<kvon::DesignGeometryEditGizmo*>(tool->FindEditGizmo());
     }
-    std::shared_ptr<kvon::ConstraintGripGizmo> piGrip(kvon::DesignGeometryEditGizmo* gizmo) const
+    // The first horizontal grip of a kind.
+    static std::shared_ptr<kvon::ConstraintGripGizmo> gripOfType(kvon::DesignGeometryEditGizmo* gizmo,
+                                                                 kvon::DesignGeom::eGripType type)
     {
         const auto& set = gizmo->horizontalGrips();
         for (unsigned i = 0; set && i < set->getGripCount(); ++i)
-            if (set->getGrip(i)->getGripType() == kvon::DesignGeom::eGripType::PointOfIntersection)
+            if (set->getGrip(i)->getGripType() == type)
                 return set->getGrip(i);
         return nullptr;
+    }
+    std::shared_ptr<kvon::ConstraintGripGizmo> piGrip(kvon::DesignGeometryEditGizmo* gizmo) const
+    {
+        return gripOfType(gizmo, kvon::DesignGeom::eGripType::PointOfIntersection);
     }
     QPointF gripPixel(const kvon::ConstraintGripGizmo& grip) const
     {
@@ -881,16 +887,50 @@ TEST_F(DesignGeometryEditGizmoTest, APressedCurveGripGivesItsCurve)
     for (const auto type : {kvon::DesignGeom::eGripType::CurveStartPoint, kvon::DesignGeom::eGripType::CurveMidPoint,
                             kvon::DesignGeom::eGripType::CurveEndPoint}) {
         SCOPED_TRACE(int(type));
-        std::shared_ptr<kvon::ConstraintGripGizmo> grip;
-        for (unsigned i = 0; i < set->getGripCount(); ++i)
-            if (set->getGrip(i)->getGripType() == type)
-                grip = set->getGrip(i);
+        const auto grip = gripOfType(gizmo, type);
         ASSERT_TRUE(grip);
         ASSERT_TRUE(gizmo->OnMouseButtonDown(press(gripPixel(*grip))));
         EXPECT_EQ(gizmo->GetElementIdsAtCurrentGrip(), curve);
         gizmo->OnMouseButtonUp(press(gripPixel(*grip)));
     }
     EXPECT_EQ(editSteps(), 0u);
+}
+
+// Dragging a curve's middle away from its PI widens the curve: the stored
+// radius is the one whose middle lies where the grip was let go.
+TEST_F(DesignGeometryEditGizmoTest, ADraggedCurveMiddleGivesTheCurveItsNewRadius)
+{
+    drawLine(15.0);
+    kvon::DesignGeometryEditGizmo* gizmo = select();
+    ASSERT_TRUE(gizmo);
+    const auto grip = gripOfType(gizmo, kvon::DesignGeom::eGripType::CurveMidPoint);
+    ASSERT_TRUE(grip);
+    Vec3d mid;
+    ASSERT_TRUE(grip->getControlPoint(mid));
+    const Vec3d pi = livePI(gizmo);
+    const Vec3d out = Vec3d(mid.x - pi.x, mid.y - pi.y, 0.0) * (1.0 / std::hypot(mid.x - pi.x, mid.y - pi.y));
+    const QPointF from = gripPixel(*grip);
+    const Vec3d target = tool->localEdit2Screen_D(mid + out * 4.0 + Vec3d(0, 0, grip->Elevation() + 0.5 - mid.z));
+    mouse(QEvent::MouseButtonPress, from);
+    for (int k = 1; k <= 4; ++k)
+        mouse(QEvent::MouseMove, from + (QPointF(target.x, target.y) - from) * (k / 4.0));
+    mouse(QEvent::MouseButtonRelease, QPointF(target.x, target.y));
+    edittoolsupport::settle(doc, *tool);
+    EXPECT_EQ(editSteps(), 1u);
+    EXPECT_EQ(operations(), std::vector<std::wstring>{L"Edit.Grip.Horizontal"});
+
+    kvon::DesignGeometryFeaturizerBase stored(model->Db());
+    ASSERT_TRUE(stored.initializeDesignGeometry(line));
+    ASSERT_TRUE(stored.getDesignGeometry());
+    Vec3d storedMid;
+    ASSERT_TRUE(stored.getDesignGeometry()->getControlPoint(kvon::CONTROL_POINT_ID(1, 6, true, 0.0), storedMid));
+    const Vec3d storedPi = storedPI();
+    const double external = std::hypot(storedMid.x - storedPi.x, storedMid.y - storedPi.y);
+    const double radius = stored.getDesignGeometry()->getConstraintManager()->horizontal().vertices()[1].radius;
+    // A quarter turn: the middle stands R (sqrt 2 - 1) from the PI.
+    EXPECT_GT(radius, 15.0 + 1.0);
+    EXPECT_NEAR(radius, external / (std::sqrt(2.0) - 1.0), 1e-6);
+    EXPECT_NEAR(external, 15.0 * (std::sqrt(2.0) - 1.0) + 4.0, 0.5) << "about where it was let go";
 }
 
 namespace dgeditgizmotest2 {

@@ -80,7 +80,7 @@ protected:
         ASSERT_TRUE(doc->GetInteractionContext()->activateRoadModel(view->Db(), definition, false));
         road = kvon::AppLayer::InteractionContext::ActiveRoadModel().lock();
         ASSERT_TRUE(road);
-        // The grading on the right of the road (y below the alignment), from
+        // The grading on the right of the road (side B, y below the alignment), from
         // the road's edge 4 m out to 10 m.
         auto scene = std::make_shared<kvon::GeomScene>();
         const Vec3d o = gradingOrigin();
@@ -89,7 +89,7 @@ protected:
         scene->addTriangle(a, b, c);
         scene->addTriangle(a, c, d);
         provider = std::make_shared<GradingMeshProvider>(
-            scene, std::make_shared<kvon::RoadWidthSolver>(road, 8.0), kvon::RoadSideGrading_SideA, 6.0);
+            scene, std::make_shared<kvon::RoadWidthSolver>(road, 8.0), kvon::RoadSideGrading_SideB, 6.0);
     }
     void TearDown() override
     {

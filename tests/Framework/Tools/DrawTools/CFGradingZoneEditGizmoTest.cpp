@@ -165,6 +165,44 @@ protected:
                 }
         return QPointF(-1, -1);
     }
+    // A grading filed with the terrain for `owner` beside the selected
+    // zone's side between two stations (in the order given), its daylight
+    // line `out` from the road's edge; with `tied`, tied to that edge, so
+    // the view draws its slope.
+    void fileGrading(kvon::CFGradingZoneEditGizmo& g, const kvon::ObjectInfo& owner, double from, double to,
+                     double out, int64_t previous, int64_t next, bool tied)
+    {
+        const auto world = [&](double offset) {
+            kvon::SightAnalysisRoadLine edge, other;
+            EXPECT_TRUE(g.zoneEdgeLines(std::min(from, to), std::max(from, to), g.currentZone().side, edge, other));
+            std::vector<Vec3d> points;
+            // Out from the edge: side A lies left of the eastward street, side B right.
+            const double out = g.currentZone().side == kvon::RoadSideGrading_SideB ? -offset : offset;
+            for (const Vec3d& p : edge.rawPoints())
+                points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, out, 0.0)));
+            if (from > to)
+                std::reverse(points.begin(), points.end());
+            return points;
+        };
+        const std::vector<Vec3d> edge = world(0.0), daylight = world(out);
+        kvon::GeometryBuffer ring(16, kvon::GeometryBuffer::Dim_XYZ, false);
+        ring.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
+        ring.MoveTo(edge.front());
+        for (const Vec3d& p : daylight)
+            ring.LineTo(p);
+        ring.LineTo(edge.back());
+        kvon::Grading grading(ring, nullptr);
+        kvon::Grading::Boundaries b;
+        b.startMovingLine = b.endMovingLine = edge;
+        b.daylight = daylight;
+        b.previous = previous;
+        b.next = next;
+        grading.setBoundaries(b);
+        if (tied)
+            grading.setTiedEdge(edge);
+        kvon::TerrainAPI terrain(model->Db());
+        EXPECT_FALSE(terrain.addOperation(owner, grading, L"", L"", L"", -1).empty());
+    }
     // The object names of the entries of the zone's menu at a right-click.
     QStringList menuAt(kvon::CFGradingZoneEditGizmo& g, const QPointF& at)
     {
@@ -633,14 +671,14 @@ TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZone
     gradeStreet({100, 200});
     kvon::CFGradingZoneEditGizmo* g = selectZone(1);
     ASSERT_TRUE(g);
-    // 5 out from the road's edge at a station, on a side (A right, B left).
+    // 5 out from the road's edge at a station, on a side (A left, B right).
     const auto besideRoad = [&](double station, int side) {
         kvon::SightAnalysisRoadLine edge, other;
         EXPECT_TRUE(g->zoneEdgeLines(station - 10, station + 10, side, edge, other));
         kvon::Vec3d p;
         kvon::Vec2d t;
         edge.GetPointByDistance(edge.length() / 2, p, t);
-        const double sign = side == kvon::RoadSideGrading_SideB ? -1.0 : 1.0;
+        const double sign = side == kvon::RoadSideGrading_SideB ? 1.0 : -1.0;
         const kvon::Vec3d s = tool->localEdit2Screen_D(p + kvon::Vec3d(t.y, -t.x, 0.0) * (5.0 * sign));
         return QPointF(s.x, s.y);
     };
@@ -650,6 +688,14 @@ TEST_F(CFGradingZoneEditGizmoTest, AClickOnTheGradingBesideTheRoadSelectsTheZone
         settle();
         g = gizmo();
     };
+    // The sides the road's gradings are filed and drawn on: A to the left
+    // of the eastward street (north of its line), B to the right.
+    for (const int side : {kvon::RoadSideGrading_SideA, kvon::RoadSideGrading_SideB}) {
+        kvon::SightAnalysisRoadLine edge, other;
+        ASSERT_TRUE(g->zoneEdgeLines(40, 60, side, edge, other));
+        const double y = tool->localEdit2World_D(edge.rawPoints().front()).y - dglevelground::kY;
+        EXPECT_GT(side == kvon::RoadSideGrading_SideA ? y : -y, 1.0) << side;
+    }
     const std::size_t before = doc->checkpoints.size();
     click(besideRoad(50, kvon::RoadSideGrading_SideA));
     ASSERT_TRUE(g);
@@ -692,39 +738,14 @@ TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMo
     const int64_t first = GradingZoneInfo::partOfKey(0, keys[0]), second = GradingZoneInfo::partOfKey(0, keys[1]);
     const kvon::ClassFeatureID asset
         = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(db, definition);
-    // The zones' gradings as the terrain library files them: side A runs
-    // against the road's stations, so the first zone's start boundary is
-    // at station 100.
-    const auto world = [&](double from, double to, double out) {
-        kvon::SightAnalysisRoadLine edge, other;
-        EXPECT_TRUE(g->zoneEdgeLines(std::min(from, to), std::max(from, to), g->currentZone().side, edge, other));
-        std::vector<Vec3d> points;
-        for (const Vec3d& p : edge.rawPoints())
-            points.push_back(tool->localEdit2World_D(p + Vec3d(0.0, -out, 0.0)));
-        if (from > to)
-            std::reverse(points.begin(), points.end());
-        return points;
-    };
+    // The zones' gradings as the terrain files a road's: side A runs with
+    // the road's stations, each grading's previous and next neighbour in
+    // station order, so the first zone's end boundary is at station 100.
     const auto file = [&](int64_t part, double from, double to, int64_t previous, int64_t next) {
-        const std::vector<Vec3d> edge = world(from, to, 0.0), daylight = world(from, to, 10.0);
-        kvon::GeometryBuffer ring(16, kvon::GeometryBuffer::Dim_XYZ, false);
-        ring.SetGeometryType(kvon::GeometryBuffer::GT_Polygon);
-        ring.MoveTo(edge.front());
-        for (const Vec3d& p : daylight)
-            ring.LineTo(p);
-        ring.LineTo(edge.back());
-        kvon::Grading grading(ring, nullptr);
-        kvon::Grading::Boundaries b;
-        b.startMovingLine = b.endMovingLine = edge;
-        b.daylight = daylight;
-        b.previous = previous;
-        b.next = next;
-        grading.setBoundaries(b);
-        kvon::TerrainAPI terrain(db);
-        EXPECT_FALSE(terrain.addOperation(kvon::ObjectInfo(asset, part), grading, L"", L"", L"", -1).empty());
+        fileGrading(*g, kvon::ObjectInfo(asset, part), from, to, 10.0, previous, next, false);
     };
-    file(first, 100, 0, second, -1);
-    file(second, 300, 100, -1, first);
+    file(first, 0, 100, -1, second);
+    file(second, 100, 300, first, -1);
     doc->UndoCheckpoint(QStringLiteral("Gradings"), kvon::UndoType_Default);
     context->setZoneSelectionIndex(second);
     settle();
@@ -757,6 +778,79 @@ TEST_F(CFGradingZoneEditGizmoTest, InTessalyModeTheTerrainGradingsBoundaryGripMo
     EXPECT_DOUBLE_EQ(zones[1].start, 150.0);
     doc->UndoSomething();
     EXPECT_DOUBLE_EQ(storedZones()[0].end, 100.0);
+}
+
+TEST_F(CFGradingZoneEditGizmoTest, AZoneWhoseSlopeTheTerrainHoldsIsDrawnAndPickedOverThatSlopeOnly)
+{
+    gradeStreet({100});
+    kvon::CFGradingZoneEditGizmo* g = selectZone(0);
+    ASSERT_TRUE(g);
+    const GradingZoneInfo first = g->currentZone();
+    const kvon::ClassFeatureID asset
+        = kvon::DesignGeometryFeaturizerBase::GetDefaultAssetForConstrainedDefinition(model->Db(), definition);
+    // The slope meets the ground 4 out, short of the grading limit.
+    fileGrading(*g, kvon::ObjectInfo(asset, first.partId), 100, 0, 4.0, -1, -1, true);
+    doc->UndoCheckpoint(QStringLiteral("Gradings"), kvon::UndoType_Default);
+    context->setZoneSelectionIndex(-1);
+    settle();
+    g = selectZone(0);
+    ASSERT_TRUE(g);
+
+    const auto reach = [&](const GradingZoneInfo& zone) {
+        std::vector<Vec3d> inner, outer;
+        EXPECT_TRUE(g->zoneFootprint(zone, inner, outer));
+        double far = 0.0;
+        for (std::size_t i = 0; i < outer.size() && i < inner.size(); ++i)
+            far = std::max(far, std::hypot(outer[i].x - inner[i].x, outer[i].y - inner[i].y));
+        return far;
+    };
+    EXPECT_NEAR(reach(first), 4.0, 1e-6) << "over the slope, edge to daylight";
+    const auto keys = GradingZoneInfo::zonesOfSide(roadFromFile()->zoneReader().get(), 0);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_GT(reach(g->zoneOfKey(keys[1])), 7.0) << "a zone the terrain holds no slope for keeps its band";
+    EXPECT_NE(g->selectedGradingFill(), -1);
+    ASSERT_TRUE(g->gradingScene());
+
+    // Beside the road at station 50, so many out from its edge.
+    const auto pixel = [&](double out) {
+        kvon::SightAnalysisRoadLine edge, other;
+        EXPECT_TRUE(g->zoneEdgeLines(40, 60, first.side, edge, other));
+        kvon::Vec3d p;
+        kvon::Vec2d t;
+        edge.GetPointByDistance(edge.length() / 2, p, t);
+        return tool->localEdit2Screen_D(p + kvon::Vec3d(-t.y, t.x, 0.0) * out); // side A: the left
+    };
+    const kvon::Vec3d on = pixel(2.0), past = pixel(7.0);
+    EXPECT_EQ(g->zoneAtPixel(float(on.x), float(on.y)).partId, first.partId);
+    EXPECT_FALSE(g->zoneAtPixel(float(past.x), float(past.y)).isRoadSide()) << "past the daylight line";
+
+    // The view draws the slope as the street's own faces: a click there,
+    // with the other zone selected, picks the zone, not the road.
+    std::vector<Vec3d> corners;
+    {
+        kvon::SightAnalysisRoadLine edge, other;
+        ASSERT_TRUE(g->zoneEdgeLines(30, 70, first.side, edge, other));
+        const std::vector<Vec3d>& line = edge.rawPoints();
+        for (const double out : {0.0, 4.0})
+            for (const Vec3d& p : {line.front(), line.back()})
+                corners.push_back(tool->localEdit2World_D(p + Vec3d(0.0, out, 0.02)));
+    }
+    auto faces = std::make_shared<kvon::SceneMesh>();
+    faces->addFeature(kvon::ObjectInfo(street), corners, {0, 1, 3, 0, 3, 2}, kvon::Color(200, 180, 120));
+    gc->renderList()->setTile(2, kvon::TileCoords(0, 0, 0), {faces}, true);
+    context->setZoneSelectionIndex(GradingZoneInfo::partOfKey(0, keys[1]));
+    settle();
+    ASSERT_TRUE(gizmo());
+    ASSERT_EQ(gizmo()->currentZone().key, keys[1]);
+    kvon::ObjectInfo hit;
+    ASSERT_TRUE(tool->hitTest(kvon::Vec<2, int>(int(on.x), int(on.y)), -1, nullptr, &hit));
+    ASSERT_EQ(hit.classFeatureID(), street) << "the press lands on the road's faces";
+    mouse(QEvent::MouseButtonPress, QPointF(on.x, on.y));
+    mouse(QEvent::MouseButtonRelease, QPointF(on.x, on.y));
+    settle();
+    ASSERT_TRUE(gizmo());
+    EXPECT_EQ(gizmo()->currentZone().partId, first.partId);
+    EXPECT_FALSE(gizmo()->labelIds().empty()) << "with its station labels";
 }
 
 } // namespace cfgradingzoneeditgizmotest

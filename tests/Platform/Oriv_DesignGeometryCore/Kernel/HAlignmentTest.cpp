@@ -502,6 +502,38 @@ TEST(HAlignment, MovingACurveEndGivesTheRadiusOrRefusesTooLarge)
     halignExpectNear(p, target, 1e-6);
 }
 
+TEST(HAlignment, MovingACurveMiddleGivesTheRadiusOrRefuses)
+{
+    HAlignment a = halignOnePi(60 * halignDeg);
+    ASSERT_EQ(a.setPICurveValues(1, halignArc(50)), StatusCode::Ok);
+    CONTROL_POINT_ID mid;
+    mid.index = 1;
+    mid.kind = static_cast<std::uint32_t>(eGripType::CurveMidPoint);
+    mid.horizontal = true;
+    Vec2d p;
+    ASSERT_TRUE(a.getControlPoint(mid, p));
+    // External distance E = R (sec(60/2) - 1): 50 gives 7.735 m.
+    const double secant = 1.0 / std::cos(30 * halignDeg) - 1.0;
+    EXPECT_NEAR((p - Vec2d(100, 0)).length(), 50 * secant, 1e-9);
+    // Dragged to 10 m from the PI (off the bisector: its distance counts).
+    ASSERT_EQ(a.moveControlPoint(mid, Vec2d(100, 0) + halignTestDir(100 * halignDeg) * 10.0), StatusCode::Ok);
+    EXPECT_NEAR(a.vertex(1).radius, 10.0 / secant, 1e-6); // 64.641 m
+    halignExpectContinuous(a);
+    // With spirals kept, the middle of the arc lands at the wanted distance.
+    ASSERT_EQ(a.setPICurveValues(1, halignScs(50, 10, 20)), StatusCode::Ok);
+    ASSERT_EQ(a.moveControlPoint(mid, {100, 12}), StatusCode::Ok);
+    ASSERT_TRUE(a.getControlPoint(mid, p));
+    EXPECT_NEAR((p - Vec2d(100, 0)).length(), 12.0, 1e-6);
+    EXPECT_NEAR(a.vertex(1).spiralLength2, 20.0, 1e-12);
+    // Refusals change nothing: the PI itself, and a curve too big for its legs.
+    const double radius = a.vertex(1).radius;
+    EXPECT_EQ(a.moveControlPoint(mid, {100, 0}), StatusCode::InvalidValue);
+    EXPECT_EQ(a.moveControlPoint(mid, {100, 80}), StatusCode::RadiusTooLarge);
+    EXPECT_DOUBLE_EQ(a.vertex(1).radius, radius);
+    HAlignment straight = halignOnePi(60 * halignDeg);
+    EXPECT_EQ(straight.moveControlPoint(mid, {100, 5}), StatusCode::NotFound) << "a PI without a curve";
+}
+
 TEST(HAlignment, InsertAndDeletePiKeepTheOtherElements)
 {
     HAlignment a({{0, 0}, {200, 0}, {400, 100}});
