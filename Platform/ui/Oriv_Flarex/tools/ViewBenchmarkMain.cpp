@@ -175,6 +175,11 @@ int main(int argc, char** argv)
         options.sunAzimuth = 135.0f;
         gc->setVisOptions(options);
     }
+    // ORIV_VIEW_HIDDEN_LAYERS=<id>,<id> hides those layers (the ids printed
+    // below), so what each costs an orbiting frame shows.
+    if (const char* hidden = std::getenv("ORIV_VIEW_HIDDEN_LAYERS"))
+        for (const QString& id : QString::fromLatin1(hidden).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            gc->setLayerVisible(id.trimmed().toLongLong(), false);
     gc->setViewPoint(benchOrbit(area, 0.0));
     // Every tile in full, as the camera orbits: the figures are the renderer's.
     gc->setFullDetailBudget(std::numeric_limits<size_t>::max());
