@@ -3,6 +3,8 @@
 #include <Framework/Tools/DrawTools/GripMovePath.h>
 #include <Framework/Tools/DrawTools/IGradingStationConvertor.h>
 
+#include <Oriv_Platform/Math/PlanCrossing.h>
+
 #include <cmath>
 #include <limits>
 
@@ -30,13 +32,9 @@ bool boundaryRayHit(const std::vector<Vec3d>& line, const Vec3d& origin, const V
     for (size_t i = 1; i < line.size(); ++i) {
         const Vec3d& a = line[i - 1];
         const Vec3d& b = line[i];
-        const double ex = b.x - a.x, ey = b.y - a.y;
-        const double denom = v.x * ey - v.y * ex;
-        if (std::fabs(denom) < 1e-12)
+        double t = 0.0, s = 0.0;
+        if (!planRaySegmentCrossing(origin, v, a, b, t, s))
             continue;
-        const double wx = a.x - origin.x, wy = a.y - origin.y;
-        const double t = (wx * ey - wy * ex) / denom;
-        const double s = (wx * v.y - wy * v.x) / denom;
         if (t < 0.0 || s < 0.0 || s > 1.0 || t >= distance)
             continue;
         distance = t;

@@ -2,6 +2,7 @@
 
 #include <Oriv_CrossSectionGeometry/AssemblyCrossSection.h>
 #include <Oriv_Data/Tunnel.h>
+#include <Oriv_Platform/Math/PlanCrossing.h>
 #include <Oriv_ModelCore/IHorizGeomInfo.h>
 #include <Oriv_ModelCore/CacheManager.h>
 #include <Oriv_ModelCore/IRoadModel.h>
@@ -445,13 +446,9 @@ std::vector<std::pair<double, double>> csvmOnWater(const WaterBody& water, const
             const size_t first = g.cntr_start(c), count = g.cntr_size(c);
             for (size_t i = 0, j = count - 1; i < count; j = i++) {
                 const Vec3d a = g.GetPoint(first + j), b = g.GetPoint(first + i);
-                const double ex = b.x - a.x, ey = b.y - a.y;
-                const double cross = dir.x * ey - dir.y * ex;
-                if (std::fabs(cross) < 1e-12)
+                double t = 0.0, s = 0.0;
+                if (!planRaySegmentCrossing(origin, dir, a, b, t, s))
                     continue;
-                const double ax = a.x - origin.x, ay = a.y - origin.y;
-                const double t = (ax * ey - ay * ex) / cross;
-                const double s = (ax * dir.y - ay * dir.x) / cross;
                 if (s >= 0.0 && s <= 1.0 && t > from && t < to)
                     ts.push_back(t);
             }
