@@ -6,8 +6,6 @@
 #include <Framework/DesignViews/DesignViewModule.h>
 #include <Framework/DynamicSky/SunAndSky.h>
 #include <Framework/DynamicSky/SunShadow.h>
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
 
 #include <Oriv_Platform/Log.h>
 #include <UIPlatform/API/LabeledDateEdit.h>
@@ -22,7 +20,6 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>

@@ -6,15 +6,12 @@
 #include <Oriv_Data/Road.h>
 #include <Oriv_Data/TransportationBase.h>
 #include <Oriv_Data/ITopologyUpdater.h>
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
 #include <Oriv_Platform/ThreadCheck.h>
 #include <Oriv_Tessaly/IPrimitiveScheduler.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QWidget>
 
 #include <algorithm>
 

@@ -10,8 +10,6 @@
 #include <Oriv_Platform/Properties/Property.h>
 #include <Oriv_TransportationModel/ConstraintUtils.h>
 #include <Styles/parametric/CatalogManager.h>
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
 #include <Oriv_Platform/MainThread.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadComponentDimensionsViewModel.h>
 #include <Oriv_RoadsApp/RoadViewModels/RoadComponentPropertiesViewModel.h>
@@ -23,7 +21,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 namespace kvon {
 

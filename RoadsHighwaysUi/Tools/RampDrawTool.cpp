@@ -10,8 +10,6 @@
 #include <RoadsHighwaysUi/DrawTools/RampGeometry.h>
 
 #include <Framework/FeaturePropertySystem/FeaturePropertyUiHandlerMgr.h>
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
 #include <Framework/KvonModel.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrawToolSettings.h>
@@ -39,7 +37,6 @@
 #include <UIPlatform/API/UITooltipManager.h>
 
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>

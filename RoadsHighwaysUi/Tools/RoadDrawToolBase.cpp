@@ -17,11 +17,8 @@
 #include <UIPlatform/API/UITooltipManager.h>
 
 #include <QDir>
-#include <QPoint>
-#include <QRect>
 #include <QSettings>
 #include <QString>
-#include <QWidget>
 
 #include <utility>
 #include <vector>
@@ -170,10 +167,8 @@ void RoadDrawToolBase::setup()
     // long enough to read after the road is done.
     if (m_controller)
         connections += m_controller->curveCut.connect([](const std::string& note) {
-            QWidget* window = KvonApplication::Instance() ? KvonApplication::Instance()->MainWindow() : nullptr;
-            uiplatform::service::UITooltipManager::ShowWarningTipWithTimer(
-                window ? window->pos() : QPoint(), window ? window->rect() : QRect(),
-                QString::fromStdString(note).toStdWString(), 8000, 300, 300);
+            uiplatform::service::UITooltipManager::ShowBottomTip(MessageBarType::eWarning,
+                                                                 QString::fromStdString(note).toStdWString(), 8000);
         });
 }
 

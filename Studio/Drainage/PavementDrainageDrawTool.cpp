@@ -1,6 +1,5 @@
 #include "PavementDrainageDrawTool.h"
 
-#include <Framework/KvonApplication.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrawToolSettings.h>
 
@@ -15,7 +14,6 @@
 #include <Oriv_Platform/Geo/LocalCSTransforms.h>
 #include <UIPlatform/API/UITooltipManager.h>
 
-#include <QWidget>
 
 #include <set>
 

@@ -1,7 +1,5 @@
 #include "BuildingPadDrawTool.h"
 
-#include <Framework/KvonApplication.h>
-#include <Framework/KvonMainWindow.h>
 #include <Framework/KvonView.h>
 #include <Framework/Services/DrawToolSettings.h>
 #include <Framework/Tools/DrawTools/DesignGeometry/DesignGeometryGround.h>
@@ -19,7 +17,6 @@
 #include <Oriv_Tin/GradingSchema.h>
 
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <algorithm>
 

@@ -37,36 +37,26 @@ QColor keyColour(const double* c)
     return QColor::fromRgbF(c[0], c[1], c[2]);
 }
 
-QString captionOf(int listener)
-{
-    switch (listener) {
-    case TilloraLayoutRow::Rewind: return QStringLiteral("REWIND");
-    case TilloraLayoutRow::Forward: return QStringLiteral("FORWARD");
-    case TilloraLayoutRow::Look: case TilloraLayoutRow::LookMove: return QStringLiteral("LOOK");
-    case TilloraLayoutRow::Orbit: return QStringLiteral("ORBIT");
-    case TilloraLayoutRow::Zoom: return QStringLiteral("ZOOM");
-    case TilloraLayoutRow::Pan: return QStringLiteral("PAN");
-    case TilloraLayoutRow::Walk: return QStringLiteral("WALK");
-    case TilloraLayoutRow::Height: return QStringLiteral("UP/DOWN");
-    case TilloraLayoutRow::Center: return QStringLiteral("CENTER");
-    default: return QString();
-    }
-}
+// A wedge's English caption and the string id of the mini-wheel label that
+// names the same tool (-1: none).
+struct CaptionOf {
+    QString english;
+    int word = -1;
+};
 
-// The mini-wheel label that names the same tool.
-int wordOf(int listener)
+CaptionOf captionOf(int listener)
 {
     switch (listener) {
-    case TilloraLayoutRow::Rewind: return 65;
-    case TilloraLayoutRow::Forward: return 60;
-    case TilloraLayoutRow::Look: case TilloraLayoutRow::LookMove: return 62;
-    case TilloraLayoutRow::Orbit: return 63;
-    case TilloraLayoutRow::Zoom: return 67;
-    case TilloraLayoutRow::Pan: return 64;
-    case TilloraLayoutRow::Walk: return 66;
-    case TilloraLayoutRow::Height: return 61;
-    case TilloraLayoutRow::Center: return 59;
-    default: return -1;
+    case TilloraLayoutRow::Rewind: return {QStringLiteral("REWIND"), 65};
+    case TilloraLayoutRow::Forward: return {QStringLiteral("FORWARD"), 60};
+    case TilloraLayoutRow::Look: case TilloraLayoutRow::LookMove: return {QStringLiteral("LOOK"), 62};
+    case TilloraLayoutRow::Orbit: return {QStringLiteral("ORBIT"), 63};
+    case TilloraLayoutRow::Zoom: return {QStringLiteral("ZOOM"), 67};
+    case TilloraLayoutRow::Pan: return {QStringLiteral("PAN"), 64};
+    case TilloraLayoutRow::Walk: return {QStringLiteral("WALK"), 66};
+    case TilloraLayoutRow::Height: return {QStringLiteral("UP/DOWN"), 61};
+    case TilloraLayoutRow::Center: return {QStringLiteral("CENTER"), 59};
+    default: return {};
     }
 }
 
@@ -110,8 +100,8 @@ WheelShape shapeOf(int type, const TilloraLayout& layout)
         if (duplicate)
             continue;
         seen.push_back(key);
-        WheelShape::Part part{key, WheelShape::Wedge, 0, 0, 0, 0, QPointF(), captionOf(row.listener),
-                              wordOf(row.listener)};
+        const CaptionOf caption = captionOf(row.listener);
+        WheelShape::Part part{key, WheelShape::Wedge, 0, 0, 0, 0, QPointF(), caption.english, caption.word};
         if (row.listener == TilloraLayoutRow::Close || row.listener == TilloraLayoutRow::Menu) {
             part.kind = WheelShape::Button;
             part.buttonCentre = row.listener == TilloraLayoutRow::Close ? QPointF(0.87, 0.13) : QPointF(0.87, 0.87);

@@ -37,11 +37,9 @@
 #include <UIPlatform/API/UITooltipManager.h>
 #include <UIPlatform/API/impl/Stack/StackFeature.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QMainWindow>
 #include <QUrl>
 #include <QTimer>
 

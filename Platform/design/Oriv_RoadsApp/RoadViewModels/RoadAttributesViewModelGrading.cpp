@@ -147,10 +147,8 @@ std::vector<std::pair<std::string, Dom>> ravmComponentSublayerRows(const Databas
     Dom sublayers;
     const bool kept = ComponentModel::ComponentRoadStore::loadSublayers(db, definitionRow, sublayers);
     const Dom& groups = std::as_const(sublayers)["groups"];
-    const Dom group = kept && groups.isArray() && groups.size() > 0 && groups[0].isObject()
-                          ? Dom(groups[0])
-                          : ravmDefaultSublayerGroup();
     const Dom fallback = ravmDefaultSublayerGroup();
+    const Dom group = kept && groups.isArray() && groups.size() > 0 && groups[0].isObject() ? Dom(groups[0]) : fallback;
     const auto number = [&](const char* member) {
         const Dom& v = group[member];
         return v.isNumber() ? Dom(v.asDouble()) : Dom(fallback[member]);
